@@ -1,0 +1,23 @@
+#pragma once
+// The whole program: MAIN with its access gate and command line, the main
+// window, the run order and the runtime-error handler.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/window.h"
+
+namespace sped {
+
+struct ProgramOptions {
+    std::string argument;         // the first command-line argument ("" without one)
+    std::string access_code;      // the code agreed with the host
+    std::string program_dir;      // where ErrorLog.htm goes
+    int current_year = 0;         // 0: the machine's date
+    std::string language_tag;     // chooses the code page
+};
+
+// Runs the program and returns its exit code (always 0).
+int run_program(ui::Window& window, const ProgramOptions& options);
+
+}  // namespace sped

@@ -1,0 +1,55 @@
+#pragma once
+// One run of the converter: its run-wide values, its work areas and its
+// window. Every procedure of the run takes it.
+#include <functional>
+#include <string>
+
+#include "common/run_state.h"
+#include "table/workspace.h"
+#include "ui/window.h"
+
+namespace sped {
+
+struct Run;
+
+// A writer of the output file: fills the line store SPEDF.
+using Writer = std::function<void(Run&)>;
+
+// The writers that the run order calls; the ECD writers by book type and
+// the FCONT writer.
+struct Writers {
+    Writer G_FFAZSPED;  // ECD book type G
+    Writer B_FFAZSPED;  // ECD book types B and T
+    Writer FCONT_1;     // FCONT file
+};
+
+// The writers of this build.
+Writers default_writers();
+
+struct Run {
+    Run(ui::Window& window, const Settings& settings)
+        : ws(*settings.code_page), win(window) { st.settings = settings; }
+
+    RunState st;
+    table::Workspace ws;
+    ui::Window& win;
+    Writers writers = default_writers();
+    std::string program_dir;  // folder of the executable, for ErrorLog.htm
+    bool main_window_shown = false;
+    int last_progress = -1;   // the bar's position last drawn
+};
+
+// Thrown by the release of all windows: the run is over and the process
+// ends with exit code 0.
+struct ProgramEnd {};
+
+// Sets the status line.
+void ESTEXTO(Run& run, std::string_view text);
+// Sets the progress bar to a whole number (drawn within 1 to 100); a
+// position equal to the last one is not drawn again.
+void ESBARRA(Run& run, int position);
+
+// A scope guard that names a procedure in the chain of active procedures.
+#define SPED_PROC(run, name) ::sped::ProcScope sped_proc_scope_((run).st.chain, name)
+
+}  // namespace sped

@@ -1,0 +1,103 @@
+#pragma once
+// An open work table: typed fixed-width fields, record order and at most one
+// index, a current record and the blank record at the end of table.
+//
+// Field rules: a text is cut or padded with blanks to its width; a number is
+// stored as the number text of its width and decimals gives it (rounded half
+// away from zero) and a value that gives asterisks is a RuntimeFailure; a
+// date is stored unchanged. A write while at the end of table is ignored. A
+// write of the key field moves the record to its new place in index order.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/codepage.h"
+#include "common/date.h"
+#include "common/table_def.h"
+
+namespace sped::table {
+
+// A field of a table, resolved once by name; hot loops keep handles.
+struct Field {
+    int index = -1;
+};
+
+class TableStore;  // rows, delete marks and index of one table (table.cpp)
+
+class Table {
+public:
+    Table(const TableDef& def, const CodePage& cp);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const TableDef& def() const;
+    const std::string& alias() const;  // upper-cased file stem
+    Field field(std::string_view name) const;  // any case; RuntimeFailure when absent
+    bool has_field(std::string_view name) const;
+    const FieldDef& field_def(Field f) const;
+
+    // Navigation in the controlling order.
+    void go_top();
+    void go_bottom();
+    void go_to(long recno);  // whatever the order; beyond the last: end of table
+    void skip(long n = 1);   // n < 0 moves back; before the first: beginning of table
+    bool eof() const;
+    bool bof() const;
+    long recno() const;      // count() + 1 at the end of table
+    long count() const;      // records, marked ones included
+
+    // The current record's fields; the blank record at the end of table.
+    std::string_view text(Field f) const;  // stored bytes, trailing blanks dropped
+    std::string padded(Field f) const;     // the full width, trailing blanks included
+    void append_padded(Field f, std::string& out) const;
+    double number(Field f) const;
+    Date date(Field f) const;
+
+    void set(Field f, std::string_view v);
+    void set(Field f, double v);
+    void set(Field f, Date v);
+    void set(Field f, const char* v) { set(f, std::string_view(v)); }
+
+    void append();                 // a blank record after the last, made current
+    void mark_deleted();
+    bool deleted() const;
+    void pack();                   // drops marked records, renumbers, rebuilds the index, goes top
+    void zap();                    // removes every record
+
+    // The index: one per table, on one field; ascending by collating weight
+    // (dates in calendar order, numbers numerically), equal keys in record order.
+    void create_index(std::string_view file, Field key);  // becomes the controlling order, goes top
+    void clear_index();            // record order controls
+    bool has_index() const;
+    void set_order(int order);     // 0 record order, 1 the index; the current record stays
+    int order() const;
+
+    // In index order, the first record whose key begins with the text
+    // (compared by collating weight); on a miss the end of table.
+    bool seek(std::string_view key);
+    bool seek(Date key);           // for a date index: the first record of that date
+    bool found() const;            // of the last seek or locate
+
+    // From the first record in the controlling order.
+    bool locate(const std::function<bool()>& condition);
+    void evaluate(const std::function<void()>& action,
+                  const std::function<bool()>& condition = nullptr);
+
+    // Appends one record per line of a text file, its bytes filling the
+    // fields by their widths. ".txt" is added to a name without extension.
+    // A file held open by another program is not read.
+    void import_text(std::string_view file_name);
+    // Appends the rows of another table, matching fields by name.
+    void import_rows(const Table& source);
+
+    // Writes the rows to the table's file (and the index to its file).
+    void flush();
+
+private:
+    std::unique_ptr<TableStore> store_;
+};
+
+}  // namespace sped::table

@@ -1,0 +1,76 @@
+#pragma once
+// The numbered work areas (1 to 98) with their open tables, the current area
+// and the work files of the run in the working directory.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/codepage.h"
+#include "common/table_def.h"
+#include "table/table.h"
+
+namespace sped::table {
+
+class Workspace {
+public:
+    explicit Workspace(const CodePage& cp);
+    ~Workspace();
+
+    static constexpr int kAreas = 98;
+
+    // Creates the table's file empty, replacing any file of that name, and
+    // opens it in the table's area (closing what was there), on its first
+    // record, in record order. With_index also creates its index, which then
+    // controls the order. The area becomes current.
+    Table& create(const TableDef& def, bool with_index = true);
+
+    // The import of all rows of a closed table: appends the rows that the
+    // table of that file held when it was closed.
+    void import_closed(Table& into, std::string_view file_name);
+
+    void select(int area);
+    int current_area() const { return current_; }
+    Table& current();                    // RuntimeFailure when the area holds no table
+    Table* in_area(int area);            // nullptr when it holds none
+    Table& area(int area);               // RuntimeFailure when it holds none
+    Table& alias(std::string_view name); // any case; RuntimeFailure when none is open
+
+    void close_area();                   // the current area
+    void close_all();                    // every area; area 1 becomes current
+
+    // Writes every open table to its file; used after a runtime failure so
+    // the files of the run hold what the tables held.
+    void flush_all();
+
+    // Open areas and their aliases, for the runtime-error report.
+    std::vector<std::pair<int, std::string>> open_areas() const;
+
+    const CodePage& code_page() const { return cp_; }
+
+private:
+    const CodePage& cp_;
+    std::array<std::unique_ptr<Table>, kAreas + 1> areas_{};
+    int current_ = 1;
+    struct ClosedTables;
+    std::unique_ptr<ClosedTables> closed_;
+};
+
+// Keeps other runs out of this working directory while this run works:
+// a lock on a file that another run cannot take; released when the process
+// ends, however it ends.
+class DirectoryLock {
+public:
+    // RuntimeFailure when another run holds the working directory.
+    DirectoryLock();
+    ~DirectoryLock();
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+private:
+    std::intptr_t handle_ = -1;
+};
+
+}  // namespace sped::table
