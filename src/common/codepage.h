@@ -35,8 +35,9 @@ private:
 };
 
 // The language tag: LC_ALL, else LC_MESSAGES, else LANG, cut at the first
-// "." with "_" read as "-"; on Windows without any of them the user default
-// locale name. getenv is passed in so tests can give their own environment.
+// "." with "_" read as "-" (a variable set to the empty text counts as not
+// set); on Windows without any of them the user default locale name.
+// getenv is passed in so tests can give their own environment.
 std::string language_tag(const char* (*getenv_fn)(const char*));
 
 }  // namespace sped

@@ -10,7 +10,7 @@ namespace sped {
 class Date {
 public:
     Date() = default;  // the empty date
-    static Date from_ymd(int year, int month, int day);  // must be a valid day
+    static Date from_ymd(int year, int month, int day);  // the empty date unless valid_ymd
     static bool valid_ymd(int year, int month, int day);
 
     bool empty() const { return days_ == kEmpty; }

@@ -6,7 +6,12 @@
 namespace sped {
 
 // Rounds half away from zero on the decimal value; a value short of a half
-// only by the double's representation error counts as that half.
+// only by the double's representation error counts as that half: the
+// decision is taken on the double's 17 significant digits, a 4 in the
+// deciding place followed only by 9s up to the 16th significant digit and a
+// 17th digit of 2 or more counting as 5 (1.005 -> 1.01, 8.995 -> 9.00).
+// Negative decimals round to tens, hundreds ... A value whose 17 significant
+// digits all lie before the rounding place is returned unchanged.
 double round_dec(double x, int decimals);
 
 // Integer part toward zero; a value short of the next whole number only by
@@ -15,7 +20,9 @@ double whole_part(double x);
 
 // The number right-aligned in width bytes with the given decimals, rounded
 // half away from zero, asterisks when it does not fit, significant digits
-// beyond the 16th written as 0.
+// beyond the 16th written as 0 (the 16th being rounded by the same rule).
+// Decimals count only when width > 1 and decimals >= 1. Infinities and NaN
+// give asterisks. Agrees digit for digit with round_dec.
 std::string num_text(double x, int width, int decimals);
 // Without a width: width 10, no decimals.
 std::string num_text(double x);
@@ -23,7 +30,8 @@ std::string num_text(double x);
 void append_num_text(std::string& out, double x, int width, int decimals);
 
 // Reads an optional sign, digits and at most one point; 0 when the text
-// does not begin with a number.
+// does not begin with a number. The result is the double nearest to the
+// decimal value read.
 double read_number(std::string_view s);
 
 // a / b, and 0 when b is 0.

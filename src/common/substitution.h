@@ -2,6 +2,8 @@
 // Text substitution: "&NAME" (and one "." right after the name) is replaced
 // by the run-wide text value of that name, and the inserted text is scanned
 // again. Values that do not exist, or hold no text, leave "&NAME" unchanged.
+// Self-reference ends: while the scan is inside the text that the expansion
+// of a name inserted, that name is not expanded again (it stays "&NAME").
 #include <functional>
 #include <optional>
 #include <string>

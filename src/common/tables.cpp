@@ -19,8 +19,11 @@ std::vector<FieldDef> history_code_fields() {
 
 const TableDef ARQ_000{"arq_000.dad", 1, line_fields(), "", ""};
 
+// The line number is held in 10 digits so that an entry for a line beyond
+// 999999 keeps its number; the run log still writes it in six columns when
+// it fits.
 const TableDef ARQ_001{"arq_001.dad", 2,
-                       {{"coderro", C, 3}, {"linha", N, 6}, {"descri", C, 200}},
+                       {{"coderro", C, 3}, {"linha", N, 10}, {"descri", C, 200}},
                        "arq_001.dat", "coderro"};
 
 const TableDef BLOCO_A{"bloco_a.dad", 11,

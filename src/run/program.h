@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/run.h"
 #include "ui/window.h"
 
 namespace sped {
@@ -15,9 +16,14 @@ struct ProgramOptions {
     std::string program_dir;      // where ErrorLog.htm goes
     int current_year = 0;         // 0: the machine's date
     std::string language_tag;     // chooses the code page
+    Writers writers = default_writers();  // the writers the run order calls
 };
 
 // Runs the program and returns its exit code (always 0).
 int run_program(ui::Window& window, const ProgramOptions& options);
+
+// The access code this program was built with (the build setting
+// SPED_ACCESS_CODE); used only for the comparison of the access gate.
+std::string_view build_access_code();
 
 }  // namespace sped

@@ -2,6 +2,7 @@
 // One run of the converter: its run-wide values, its work areas and its
 // window. Every procedure of the run takes it.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/run_state.h"
@@ -26,10 +27,18 @@ struct Writers {
 // The writers of this build.
 Writers default_writers();
 
+// The fields of the error table, resolved once when it is created.
+struct ErrorTableFields {
+    table::Field coderro, linha, descri;
+};
+
 struct Run {
     Run(ui::Window& window, const Settings& settings)
         : ws(*settings.code_page), win(window) { st.settings = settings; }
 
+    // Held from the start of the run order to the orderly end; declared
+    // before the work areas so it is released only after they are closed.
+    std::optional<table::DirectoryLock> lock;
     RunState st;
     table::Workspace ws;
     ui::Window& win;
@@ -37,6 +46,7 @@ struct Run {
     std::string program_dir;  // folder of the executable, for ErrorLog.htm
     bool main_window_shown = false;
     int last_progress = -1;   // the bar's position last drawn
+    ErrorTableFields error_fields;  // set by create_error_table
 };
 
 // Thrown by the release of all windows: the run is over and the process

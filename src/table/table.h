@@ -79,6 +79,7 @@ public:
     // (compared by collating weight); on a miss the end of table.
     bool seek(std::string_view key);
     bool seek(Date key);           // for a date index: the first record of that date
+    bool seek(double key);         // for a number index: the first record of that number
     bool found() const;            // of the last seek or locate
 
     // From the first record in the controlling order.
@@ -92,9 +93,16 @@ public:
     void import_text(std::string_view file_name);
     // Appends the rows of another table, matching fields by name.
     void import_rows(const Table& source);
+    // Appends one record whose fields take the bytes one after the other by
+    // their widths (an import line, a record of a table file); missing bytes
+    // leave the rest blank. Numbers are read by the number-reading rule and
+    // stored by the field rule; dates are read as yyyymmdd.
+    void append_fixed(std::string_view bytes);
 
-    // Writes the rows to the table's file (and the index to its file).
+    // Writes the rows to the table's file (and the index to its file), in
+    // the working directory: a dBASE III file a person can open.
     void flush();
+    const std::string& index_file() const;  // empty without an index
 
 private:
     std::unique_ptr<TableStore> store_;

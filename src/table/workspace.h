@@ -28,7 +28,9 @@ public:
     Table& create(const TableDef& def, bool with_index = true);
 
     // The import of all rows of a closed table: appends the rows that the
-    // table of that file held when it was closed.
+    // table of that file held when it was closed (read back from its file;
+    // ".dbf" is added to a name without extension), in record order, fields
+    // matched by name. A table of that file still open is read directly.
     void import_closed(Table& into, std::string_view file_name);
 
     void select(int area);
@@ -38,12 +40,18 @@ public:
     Table& area(int area);               // RuntimeFailure when it holds none
     Table& alias(std::string_view name); // any case; RuntimeFailure when none is open
 
+    // Closing writes the table's rows (and its index) to their files.
     void close_area();                   // the current area
     void close_all();                    // every area; area 1 becomes current
+    // Closes without writing the files, for tables whose files are deleted
+    // right after (the orderly end, a buffer copied and dropped).
+    void discard_area();                 // the current area
+    void discard_all();                  // every area; area 1 becomes current
 
     // Writes every open table to its file; used after a runtime failure so
-    // the files of the run hold what the tables held.
-    void flush_all();
+    // the files of the run hold what the tables held. Best effort: a file
+    // that cannot be written is skipped and the others are still written.
+    void flush_all() noexcept;
 
     // Open areas and their aliases, for the runtime-error report.
     std::vector<std::pair<int, std::string>> open_areas() const;
@@ -54,16 +62,19 @@ private:
     const CodePage& cp_;
     std::array<std::unique_ptr<Table>, kAreas + 1> areas_{};
     int current_ = 1;
-    struct ClosedTables;
-    std::unique_ptr<ClosedTables> closed_;
 };
 
 // Keeps other runs out of this working directory while this run works:
-// a lock on a file that another run cannot take; released when the process
-// ends, however it ends.
+// a lock on the file "spedconv.lck" that another run cannot take (flock on
+// POSIX, a handle without sharing on Windows); released when the process
+// ends, however it ends. The destructor deletes the file while it still
+// holds the lock; a file left behind by a run that died locks nothing.
 class DirectoryLock {
 public:
-    // RuntimeFailure when another run holds the working directory.
+    static constexpr const char* kFile = "spedconv.lck";
+
+    // RuntimeFailure("The working directory is in use by another run") when
+    // another run holds the working directory.
     DirectoryLock();
     ~DirectoryLock();
     DirectoryLock(const DirectoryLock&) = delete;

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,6 +72,53 @@ std::string shell_quote(std::string_view s) {
     }
     out += "'";
     return out;
+}
+
+ProgramResult run_spedconv(std::string_view argument, const std::string& program) {
+#ifdef SPED_PROGRAM
+    const std::string exe = program.empty() ? std::string(SPED_PROGRAM) : program;
+#else
+    const std::string exe = program;
+#endif
+    const std::string command = shell_quote(exe) + " " + shell_quote(argument) + " </dev/null 2>/dev/null";
+    ProgramResult result;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    int status = ::pclose(pipe);
+    if (status != -1 && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    return result;
+}
+
+const std::string& valid_export() {
+    static const std::string text =
+        "|A|EMPRESA EXEMPLO LTDA|12345678000195|SAO PAULO|SP|123456789012|||35212345678|0|15032010|||\n"
+        "|B|JOAO DA SILVA|12345678909|203|\n"
+        "|C|MARIA CONTADORA|98765432100|900|SP123456|maria@exemplo.com.br|1133334444|SP|SP/2010/001|01012010|\n"
+        "|D|01012019|31122019|G|1|DIARIO GERAL|A|0|0||\n"
+        "|E|1|ATIVO|S||1||01|01012019|\n"
+        "|E|1.1|ATIVO CIRCULANTE|S|1|2||01|01012019|\n"
+        "|E|1.1.01|CAIXA|A|1.1|3|1.01.01.01.01|01|01012019|\n"
+        "|E|2|PASSIVO|S||1||02|01012019|\n"
+        "|E|2.1|PASSIVO CIRCULANTE|S|2|2||02|01012019|\n"
+        "|E|2.1.01|FORNECEDORES|A|2.1|3|2.01.01.01.01|02|01012019|\n"
+        "|F|001|VENDA A VISTA|\n"
+        "|F|002|PAGAMENTO A FORNECEDOR|\n"
+        "|G|1|02012019|1.1.01|2.1.01|001|1500,00|NF 123|\n"
+        "|G|2|03012019|1.1.01||002|200,00|PARTE A DEBITO|\n"
+        "|G|2|03012019||2.1.01|002|200,00|PARTE A CREDITO|\n"
+        "|H|001|\n"
+        "|I|002|\n";
+    return text;
+}
+
+std::vector<std::string> list_dir(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace sped::test

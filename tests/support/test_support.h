@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sped::test {
 
@@ -32,5 +33,23 @@ bool exists(const std::filesystem::path& p);
 int run_command(const std::string& command_line);
 // Quotes a text for the shell.
 std::string shell_quote(std::string_view s);
+
+// What a run of the built program gave.
+struct ProgramResult {
+    int exit_code = -1;
+    std::string output;  // its stdout
+};
+
+// Runs a built program (by default the one of this build, SPED_PROGRAM)
+// with one argument in the current directory; stdin is empty.
+ProgramResult run_spedconv(std::string_view argument, const std::string& program = "");
+
+// An export that breaks no rule: one company, signatory and accountant, a
+// book of type G for 2019, a chart of six accounts, two histories, balanced
+// entry lines (one two-sided, one day of one-sided lines), H and I codes.
+const std::string& valid_export();
+
+// The names of the entries of a directory, sorted.
+std::vector<std::string> list_dir(const std::filesystem::path& dir);
 
 }  // namespace sped::test

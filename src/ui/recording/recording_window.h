@@ -1,6 +1,8 @@
 #pragma once
 // A window backend for tests: records every event a person would see, in
-// order, and closes reports at once (or as the test tells it).
+// order, and closes reports at once (or as the test tells it). ShowMain
+// keeps the title in title and "mode label\nstatus" in text; Progress keeps
+// the position as the bar shows it (0 to 100).
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,0 +1,271 @@
+// Load benchmark: generates a valid export of about 1,000,000 journal lines,
+// runs the program on it and prints, side by side, the program's wall time
+// and peak memory, the time of a plain read of the same file (the floor)
+// and their ratio, and whether the targets hold: load + checks within 10x
+// the floor in time and within 3x the export's size in peak memory.
+//
+//   load_bench [--program PATH] [--lines N] [--seed S] [--dir DIR] [--keep]
+//
+// The program is the spedconv given by --program, else the one of the same
+// build (../src/spedconv beside this binary, or spedconv in its folder). It
+// is copied into the work folder and run there, so its work files and any
+// ErrorLog.htm stay out of the build tree. A second child process runs the
+// loading steps and the checks in-process, so the cost of load + checks is
+// also shown apart from the rest of the run. Not a test: run on demand.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "export_generator.h"
+#include "input/loading.h"
+#include "run/error_table.h"
+#include "run/run.h"
+#include "ui/recording/recording_window.h"
+#include "validation/checks.h"
+
+#ifndef SPED_ACCESS_CODE
+#define SPED_ACCESS_CODE "123456"
+#endif
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds_since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// The floor: the file read whole in 1 MiB blocks, its lines counted.
+double plain_read(const std::string& path, long& lines) {
+    std::vector<char> buf(1 << 20);
+    const auto t0 = Clock::now();
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) throw std::runtime_error("cannot open " + path);
+    lines = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n <= 0) break;
+        lines += std::count(buf.data(), buf.data() + n, '\n');
+    }
+    ::close(fd);
+    return seconds_since(t0);
+}
+
+struct ChildResult {
+    double wall = 0;
+    double peak_bytes = 0;
+    int status = 0;
+};
+
+// Runs body in a child process in folder dir and measures it (wait4).
+ChildResult measure_child(const std::string& dir, const std::function<void()>& body) {
+    std::fflush(stdout);
+    const auto t0 = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        body();
+        ::_exit(0);
+    }
+    ChildResult r;
+    struct rusage usage {};
+    if (::wait4(pid, &r.status, 0, &usage) < 0) throw std::runtime_error("wait4 failed");
+    r.wall = seconds_since(t0);
+    r.peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
+    return r;
+}
+
+std::string find_program(const char* argv0) {
+    std::error_code ec;
+    const fs::path self = fs::canonical(fs::path(argv0), ec);
+    const fs::path here = ec ? fs::path(argv0).parent_path() : self.parent_path();
+    for (const fs::path& p : {here / ".." / "src" / "spedconv", here / "spedconv"})
+        if (fs::is_regular_file(p, ec)) return fs::canonical(p).string();
+    return {};
+}
+
+std::string first_lines(const fs::path& p, int n) {
+    std::ifstream in(p, std::ios::binary);
+    std::string out, line;
+    while (n-- > 0 && std::getline(in, line)) out += "    " + line + "\n";
+    return out;
+}
+
+void remove_work_files(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string ext = e.path().extension().string();
+        if (ext == ".dad" || ext == ".dat" || ext == ".dbf" || ext == ".ntx") fs::remove(e.path());
+    }
+}
+
+// The loading steps and the checks, as the run order calls them, timed one
+// by one; printed by the child before it ends without closing its tables.
+void load_and_check_in_process() {
+    sped::ui::RecordingWindow window;
+    sped::Settings settings;
+    settings.epoch = 1976;
+    sped::Run run(window, settings);
+    run.st.VARQ_I = "export.txt";
+    struct Step {
+        const char* name;
+        void (*fn)(sped::Run&);
+    };
+    const Step steps[] = {
+        {"raw import", sped::raw_import},     {"ABREBLOCO", sped::ABREBLOCO},
+        {"error table", sped::create_error_table}, {"VERIST000", sped::VERIST000},
+        {"VERIFICA_A..F", [](sped::Run& r) {
+             sped::VERIFICA_A(r); sped::VERIFICA_B(r); sped::VERIFICA_C(r);
+             sped::VERIFICA_D(r); sped::VERIFICA_E(r); sped::VERIFICA_F(r);
+         }},
+        {"VERIFICA_G", sped::VERIFICA_G},
+        {"VERIFICA_H, I", [](sped::Run& r) { sped::VERIFICA_H(r); sped::VERIFICA_I(r); }},
+    };
+    std::string report;
+    for (const Step& s : steps) {
+        const auto t0 = Clock::now();
+        s.fn(run);
+        char line[96];
+        std::snprintf(line, sizeof line, "    %-14s %7.3f s\n", s.name, seconds_since(t0));
+        report += line;
+    }
+    report += run.st.VTEMERRO ? "    (the checks found errors: the export is not valid)\n"
+                              : "    (no error entries)\n";
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sped::bench::ExportOptions options;
+    std::string program, dir;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (a == "--program" && has_value) program = argv[++i];
+        else if (a == "--lines" && has_value) options.journal_lines = std::atol(argv[++i]);
+        else if (a == "--seed" && has_value) options.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--dir" && has_value) dir = argv[++i];
+        else if (a == "--keep") keep = true;
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--program PATH] [--lines N] [--seed S] [--dir DIR] [--keep]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (program.empty()) program = find_program(argv[0]);
+    if (program.empty() || !fs::is_regular_file(program)) {
+        std::fprintf(stderr, "load_bench: spedconv not found; pass --program PATH\n");
+        return 2;
+    }
+
+    try {
+        if (dir.empty()) {
+            char templ[] = "/tmp/sped_load_bench.XXXXXX";
+            if (!::mkdtemp(templ)) throw std::runtime_error("cannot create a work folder");
+            dir = templ;
+        } else {
+            fs::create_directories(dir);
+        }
+        const fs::path work = fs::absolute(dir);
+        const std::string export_path = (work / "export.txt").string();
+
+        std::printf("Generating the export in %s ...\n", work.c_str());
+        sped::bench::ExportGenerator gen(options);
+        const sped::bench::ExportStats stats = gen.write_file(export_path);
+        gen.write_referential_file((work / "pr_sped.ref").string());
+        const double export_bytes = static_cast<double>(stats.bytes);
+        std::printf("export: %ld lines, %ld journal lines, %ld accounts, %.1f MiB\n\n", stats.lines,
+                    stats.journal_lines, stats.accounts, mib(export_bytes));
+
+        // The floor, best of three (the file is in the page cache by then).
+        long lines = 0;
+        double floor = plain_read(export_path, lines);
+        for (int i = 0; i < 2; ++i) floor = std::min(floor, plain_read(export_path, lines));
+
+        // The program, copied into the work folder and run there.
+        const fs::path copy = work / "spedconv";
+        fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        const std::string argument = std::string(SPED_ACCESS_CODE) + ";export.txt,out.txt";
+        const ChildResult prog = measure_child(work.string(), [&] {
+            const int null = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (null >= 0) {
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        });
+
+        std::string outcome;
+        bool load_and_checks_only = false;
+        if (fs::exists(work / "ErrorLog.htm")) {
+            outcome = "ended with a runtime failure (ErrorLog.htm): with the writers not yet in "
+                      "this build, the run stops at the placeholder writer, so this measures load + "
+                      "checks (and the work files written after the failure)";
+            load_and_checks_only = true;
+        } else if (fs::exists(work / "out.txt") && first_lines(work / "out.txt", 1).find("Linha") !=
+                                                       std::string::npos) {
+            outcome = "wrote a run log: the checks refused the generated export:\n" +
+                      first_lines(work / "out.txt", 6);
+        } else if (fs::exists(work / "out.txt")) {
+            outcome = "wrote the output file: this measures the whole run (load, checks, writer)";
+        } else {
+            outcome = "wrote neither output nor run log (exit status " +
+                      std::to_string(prog.status) + ")";
+        }
+        remove_work_files(work);
+
+        // Load + checks alone, in a child process of this benchmark.
+        std::printf("load + checks in-process, by step:\n");
+        const ChildResult inproc = measure_child(work.string(), load_and_check_in_process);
+        remove_work_files(work);
+
+        const double time_ratio = prog.wall / floor;
+        const double mem_ratio = prog.peak_bytes / export_bytes;
+        std::printf("\n%-34s %10s %12s %14s\n", "", "wall s", "peak MiB", "x floor time");
+        std::printf("%-34s %10.3f %12s %14s\n", "plain read of the export (floor)", floor, "-", "1.0");
+        std::printf("%-34s %10.3f %12.1f %14.1f\n", "spedconv, whole process", prog.wall,
+                    mib(prog.peak_bytes), time_ratio);
+        std::printf("%-34s %10.3f %12.1f %14.1f\n", "load + checks in-process", inproc.wall,
+                    mib(inproc.peak_bytes), inproc.wall / floor);
+        std::printf("\nspedconv %s.\n", outcome.c_str());
+        std::printf("(%ld lines read by the floor; export %.1f MiB, peak memory %.2fx its size)\n\n",
+                    lines, mib(export_bytes), mem_ratio);
+
+        const bool time_ok = time_ratio <= 10.0;
+        const bool mem_ok = mem_ratio <= 3.0;
+        std::printf("target, time within 10x the floor:          %s (%.1fx; in-process %.1fx)\n",
+                    time_ok ? "holds" : "MISSED", time_ratio, inproc.wall / floor);
+        std::printf("target, peak memory within 3x export size:  %s (%.2fx; in-process %.2fx)\n",
+                    mem_ok ? "holds" : "MISSED", mem_ratio, inproc.peak_bytes / export_bytes);
+        if (!load_and_checks_only)
+            std::printf("(the targets are meant for load + checks; this run did more)\n");
+
+        if (!keep) fs::remove_all(work);
+        else std::printf("work folder kept: %s\n", work.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "load_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

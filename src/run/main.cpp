@@ -1,0 +1,15 @@
+// spedconv: the host starts it with one argument and learns the outcome
+// from which files exist when it has ended; the exit code is always 0.
+#include "run/platform.h"
+#include "run/program.h"
+#include "ui/window.h"
+
+int main(int argc, char** argv) {
+    sped::ProgramOptions options;
+    options.argument = sped::platform::first_argument(argc, argv);
+    options.access_code = std::string(sped::build_access_code());
+    options.program_dir = sped::platform::program_dir(argc > 0 ? argv[0] : "");
+    options.language_tag = sped::platform::language_tag();
+    auto window = sped::ui::make_platform_window();
+    return sped::run_program(*window, options);
+}

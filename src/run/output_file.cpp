@@ -1,0 +1,34 @@
+#include "run/output_file.h"
+
+#include "common/text.h"
+#include "run/files.h"
+
+namespace sped {
+
+void write_output_file(Run& run) {
+    SPED_PROC(run, "GRAVASPED");
+    run.ws.select(35);
+    table::Table& t = run.ws.current();
+    t.go_top();
+    const std::string name = run.st.substitute("&VARQ_E");
+    if (file_exists(name)) delete_file(name);
+    AtomicFile file(name);
+    const table::Field c1 = t.field("campo1");
+    const table::Field c2 = t.field("campo2");
+    const table::Field c3 = t.field("campo3");
+    std::string line;
+    line.reserve(602);
+    while (!t.eof()) {
+        line.clear();
+        t.append_padded(c1, line);
+        t.append_padded(c2, line);
+        line += t.text(c3);
+        std::string_view built = trim(line);
+        t.skip();
+        file.write(built);
+        file.write("\r\n");
+    }
+    file.commit();
+}
+
+}  // namespace sped

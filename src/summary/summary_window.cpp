@@ -1,0 +1,12 @@
+#include "summary/summary_window.h"
+
+#include "validation/error_report.h"
+
+namespace sped {
+
+void SPMOSTRA2(Run& run) {
+    SPED_PROC(run, "SPMOSTRA2");
+    show_mostra(run, {run.win.oem_to_ansi("Resumo"), "Resumo", {{"", 1200}}, false});
+}
+
+}  // namespace sped

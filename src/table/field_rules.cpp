@@ -1,0 +1,55 @@
+#include "table/field_rules.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/failure.h"
+#include "common/number.h"
+#include "common/text.h"
+
+namespace sped::table {
+
+namespace {
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+[[noreturn]] void too_wide(double v, const FieldDef& field) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    throw RuntimeFailure("Number too wide for field " + std::string(field.name) + " (N " +
+                         std::to_string(field.width) + "," + std::to_string(field.decimals) +
+                         "): " + std::string(buf, res.ptr));
+}
+
+}  // namespace
+
+double stored_number(double v, const FieldDef& field, std::string& scratch) {
+    const int w = field.width;
+    const int d = (w > 1 && field.decimals > 0) ? field.decimals : 0;
+    const int int_bytes = d > 0 ? w - d - 1 : w;
+    // A whole number below 10^15 is written digit for digit and reads back
+    // unchanged; it fits when its digits (and sign) fit the integer bytes.
+    if (int_bytes >= 1 && int_bytes <= 16 && std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        const bool fits = v >= 0 ? v < kPow10[int_bytes] : -v < kPow10[int_bytes - 1];
+        if (!fits) too_wide(v, field);
+        return v + 0.0;  // no negative zero
+    }
+    scratch.clear();
+    append_num_text(scratch, v, w, field.decimals);
+    if (scratch.find('*') != std::string::npos) too_wide(v, field);
+    return read_number(scratch);
+}
+
+std::string_view stored_text(std::string_view v, const FieldDef& field) {
+    if (v.size() > static_cast<std::size_t>(field.width)) v = v.substr(0, field.width);
+    return trim_right(v);
+}
+
+void wrong_kind(const FieldDef& field, const char* kind) {
+    throw RuntimeFailure("Data type error: " + std::string(kind) + " written to field " +
+                         std::string(field.name) + " of type " +
+                         std::string(1, static_cast<char>(field.type)));
+}
+
+}  // namespace sped::table

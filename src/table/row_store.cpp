@@ -1,0 +1,201 @@
+#include "table/row_store.h"
+
+#include <cstring>
+#include <limits>
+
+#include "common/failure.h"
+
+namespace sped::table {
+
+namespace {
+constexpr std::int32_t kEmptyDate = std::numeric_limits<std::int32_t>::min();
+}
+
+std::uint64_t Arena::take(std::size_t n) {
+    const std::uint64_t limit = std::uint64_t{chunks_.size()} << kShift;
+    if (end_ + n > limit) {  // the rest of the last chunk stays unused
+        end_ = limit;
+        chunks_.emplace_back(new char[kChunk]);
+    }
+    const std::uint64_t addr = end_;
+    end_ += n;
+    return addr;
+}
+
+bool Arena::resize_last(std::uint64_t addr, std::size_t n) {
+    if ((addr & kMask) + n > kChunk) return false;
+    end_ = addr + n;
+    return true;
+}
+
+void Arena::clear() {
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    end_ = 0;
+}
+
+RowStore::RowStore(const std::vector<FieldDef>& fields) {
+    slots_.reserve(fields.size());
+    std::size_t largest = 0;
+    for (const FieldDef& f : fields) {
+        switch (f.type) {
+            case FieldType::Number:
+                slots_.push_back({f.type, binary_size_});
+                binary_size_ += sizeof(double);
+                break;
+            case FieldType::Date:
+                slots_.push_back({f.type, binary_size_});
+                binary_size_ += sizeof(std::int32_t);
+                break;
+            case FieldType::Text:
+                if (f.width < 1 || f.width > 255)
+                    throw RuntimeFailure("Text field " + std::string(f.name) +
+                                         " must be 1 to 255 bytes wide");
+                slots_.push_back({f.type, text_count_++});
+                largest += 1 + static_cast<std::size_t>(f.width);
+                break;
+        }
+    }
+    if (largest + binary_size_ > Arena::kChunkBytes)
+        throw RuntimeFailure("A record of this table is too wide");
+    blank_.assign(binary_size_ + text_count_, '\0');
+    for (const Slot& s : slots_) {
+        if (s.type == FieldType::Date) std::memcpy(&blank_[s.at], &kEmptyDate, sizeof kEmptyDate);
+    }
+    parts_.resize(text_count_);
+}
+
+std::size_t RowStore::text_offset(const char* rec, std::uint32_t ordinal) const {
+    const auto* lens = reinterpret_cast<const unsigned char*>(rec + binary_size_);
+    std::size_t at = binary_size_ + text_count_;
+    for (std::uint32_t k = 0; k < ordinal; ++k) at += lens[k];
+    return at;
+}
+
+std::size_t RowStore::record_size(const char* rec) const {
+    return text_offset(rec, text_count_);
+}
+
+std::string_view RowStore::text(std::size_t r, int i) const {
+    const char* rec = record(r);
+    const std::uint32_t ord = slots_[i].at;
+    const auto len = static_cast<unsigned char>(rec[binary_size_ + ord]);
+    return {rec + text_offset(rec, ord), len};
+}
+
+double RowStore::number(std::size_t r, int i) const {
+    double v;
+    std::memcpy(&v, record(r) + slots_[i].at, sizeof v);
+    return v;
+}
+
+std::int32_t RowStore::date(std::size_t r, int i) const {
+    std::int32_t v;
+    std::memcpy(&v, record(r) + slots_[i].at, sizeof v);
+    return v;
+}
+
+void RowStore::set_number(std::size_t r, int i, double v) {
+    std::memcpy(record(r) + slots_[i].at, &v, sizeof v);
+}
+
+void RowStore::set_date(std::size_t r, int i, std::int32_t v) {
+    std::memcpy(record(r) + slots_[i].at, &v, sizeof v);
+}
+
+void RowStore::put_record(std::string_view bytes) {
+    const std::uint64_t addr = arena_.take(bytes.size());
+    std::memcpy(arena_.at(addr), bytes.data(), bytes.size());
+    offsets_.push_back(addr);
+    live_ += bytes.size();
+}
+
+void RowStore::set_text(std::size_t r, int i, std::string_view v) {
+    char* rec = record(r);
+    const std::uint32_t ord = slots_[i].at;
+    const std::size_t old_len = static_cast<unsigned char>(rec[binary_size_ + ord]);
+    const std::size_t at = text_offset(rec, ord);
+    if (v.size() == old_len) {
+        std::memmove(rec + at, v.data(), v.size());
+        return;
+    }
+    const std::size_t size = record_size(rec);
+    const std::size_t new_size = size - old_len + v.size();
+    // The new text may be a view into this arena: it is copied out first.
+    scratch_.assign(v.data(), v.size());
+    if (offsets_[r] + size == arena_.end() && arena_.resize_last(offsets_[r], new_size)) {
+        // The last record of the arena grows or shrinks where it stands.
+        std::memmove(rec + at + scratch_.size(), rec + at + old_len, size - at - old_len);
+        std::memcpy(rec + at, scratch_.data(), scratch_.size());
+        rec[binary_size_ + ord] = static_cast<char>(scratch_.size());
+        live_ = live_ - size + new_size;
+        return;
+    }
+    // Re-encode the record at the arena's end.
+    scratch_.insert(0, rec, at);
+    scratch_.append(rec + at + old_len, size - at - old_len);
+    scratch_[binary_size_ + ord] = static_cast<char>(v.size());
+    const std::uint64_t addr = arena_.take(new_size);
+    std::memcpy(arena_.at(addr), scratch_.data(), new_size);
+    offsets_[r] = addr;
+    live_ = live_ - size + new_size;
+    garbage_ += size;
+    compact_if_wasteful();
+}
+
+void RowStore::append_blank() { put_record(blank_); }
+
+void RowStore::begin_record() {
+    scratch_.assign(blank_);
+    for (auto& p : parts_) p = {};
+}
+
+void RowStore::put_text(int i, std::string_view v) { parts_[slots_[i].at] = v; }
+
+void RowStore::put_number(int i, double v) { std::memcpy(&scratch_[slots_[i].at], &v, sizeof v); }
+
+void RowStore::put_date(int i, std::int32_t v) { std::memcpy(&scratch_[slots_[i].at], &v, sizeof v); }
+
+void RowStore::commit_record() {
+    // The texts may be views into this arena, so the record is built apart first.
+    for (std::uint32_t k = 0; k < text_count_; ++k) {
+        scratch_[binary_size_ + k] = static_cast<char>(parts_[k].size());
+        scratch_.append(parts_[k]);
+    }
+    put_record(scratch_);
+}
+
+void RowStore::keep_only(const std::vector<std::uint8_t>& keep) {
+    Arena packed;
+    std::vector<std::uint64_t> offsets;
+    std::size_t live = 0;
+    for (std::size_t r = 0; r < offsets_.size(); ++r) {
+        if (!keep[r]) continue;
+        const char* rec = record(r);
+        const std::size_t size = record_size(rec);
+        const std::uint64_t addr = packed.take(size);
+        std::memcpy(packed.at(addr), rec, size);
+        offsets.push_back(addr);
+        live += size;
+    }
+    arena_ = std::move(packed);
+    offsets_.swap(offsets);
+    live_ = live;
+    garbage_ = 0;
+}
+
+void RowStore::compact_if_wasteful() {
+    if (garbage_ < Arena::kChunkBytes * 4 || garbage_ < live_) return;
+    std::vector<std::uint8_t> all(offsets_.size(), 1);
+    keep_only(all);
+}
+
+void RowStore::clear() {
+    arena_.clear();
+    offsets_.clear();
+    offsets_.shrink_to_fit();
+    live_ = 0;
+    garbage_ = 0;
+}
+
+}  // namespace sped::table

@@ -1,0 +1,107 @@
+#pragma once
+// The rows of one table, stored compactly in one byte arena: a record costs
+// about the bytes of its content, not its declared width.
+//
+// A record is encoded as
+//   [numbers: 8-byte doubles and dates: 4-byte day serials, in field order]
+//   [one length byte per text field]
+//   [the bytes of every text field without trailing blanks, in field order]
+// and found through its address in the arena. A rewrite that changes a text's
+// length re-encodes the record in place when it is the last one in the arena
+// (the usual append-then-fill pattern) and otherwise at the arena's end; the
+// space left behind is reclaimed once it outweighs the live records.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/table_def.h"
+
+namespace sped::table {
+
+// Bytes in fixed chunks that never move, so growing costs no copy and no
+// doubling; a record never spans two chunks.
+class Arena {
+public:
+    static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+    char* at(std::uint64_t addr) {
+        return chunks_[addr >> kShift].get() + (addr & kMask);
+    }
+    const char* at(std::uint64_t addr) const {
+        return chunks_[addr >> kShift].get() + (addr & kMask);
+    }
+    std::uint64_t end() const { return end_; }
+    // Room for n contiguous bytes at the end; returns their address.
+    std::uint64_t take(std::size_t n);
+    // The last block, at addr, resized to n bytes when its chunk has room.
+    bool resize_last(std::uint64_t addr, std::size_t n);
+    void clear();
+    std::size_t bytes() const { return chunks_.size() << kShift; }
+
+private:
+    static constexpr unsigned kShift = 20;
+    static constexpr std::uint64_t kChunk = std::uint64_t{1} << kShift;
+    static constexpr std::uint64_t kMask = kChunk - 1;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::uint64_t end_ = 0;
+};
+
+class RowStore {
+public:
+    explicit RowStore(const std::vector<FieldDef>& fields);
+
+    std::size_t size() const { return offsets_.size(); }
+
+    // Reads of record r (0-based) and field i (its position in the layout).
+    std::string_view text(std::size_t r, int i) const;
+    double number(std::size_t r, int i) const;
+    std::int32_t date(std::size_t r, int i) const;
+
+    // Writes; a text must already be cut to its width and have no trailing blanks.
+    void set_text(std::size_t r, int i, std::string_view v);
+    void set_number(std::size_t r, int i, double v);
+    void set_date(std::size_t r, int i, std::int32_t v);
+
+    void append_blank();
+
+    // Builds one record at the arena's end without going through the blank
+    // record: begin, then every field once in any order, then commit.
+    void begin_record();
+    void put_text(int i, std::string_view v);  // cut, no trailing blanks
+    void put_number(int i, double v);
+    void put_date(int i, std::int32_t v);
+    void commit_record();
+
+    // Keeps the records whose flag is non-zero, in their order.
+    void keep_only(const std::vector<std::uint8_t>& keep);
+    void clear();
+
+    std::size_t arena_bytes() const { return arena_.bytes(); }
+
+private:
+    struct Slot {
+        FieldType type;
+        std::uint32_t at;   // numbers and dates: offset in the binary block; texts: ordinal
+    };
+
+    std::size_t record_size(const char* rec) const;
+    std::size_t text_offset(const char* rec, std::uint32_t ordinal) const;
+    const char* record(std::size_t r) const { return arena_.at(offsets_[r]); }
+    char* record(std::size_t r) { return arena_.at(offsets_[r]); }
+    void put_record(std::string_view bytes);  // a new record at the arena's end
+    void compact_if_wasteful();
+
+    std::vector<Slot> slots_;
+    std::uint32_t binary_size_ = 0;
+    std::uint32_t text_count_ = 0;
+    std::string blank_;             // the encoded blank record
+    Arena arena_;
+    std::vector<std::uint64_t> offsets_;  // record addresses in the arena
+    std::size_t live_ = 0;          // bytes of the current records
+    std::size_t garbage_ = 0;       // bytes of records that were moved away
+    std::string scratch_;           // re-encoding and record building
+    std::vector<std::string_view> parts_;  // texts of the record being built
+};
+
+}  // namespace sped::table

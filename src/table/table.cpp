@@ -1,0 +1,492 @@
+#include "table/table.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "common/failure.h"
+#include "common/number.h"
+#include "table/dbf_file.h"
+#include "table/field_rules.h"
+#include "table/key_index.h"
+#include "table/row_store.h"
+#include "table/text_import.h"
+
+namespace sped::table {
+
+namespace {
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    return true;
+}
+
+std::string alias_of(std::string_view file) {
+    std::string stem = std::filesystem::path(std::string(file)).stem().string();
+    for (char& c : stem) c = ascii_upper(c);
+    return stem;
+}
+
+std::string with_extension(std::string_view name, const char* ext) {
+    std::string s(name);
+    if (!std::filesystem::path(s).has_extension()) s += ext;
+    return s;
+}
+
+constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+// The state of one open table. The layout is copied so that the table does
+// not depend on the lifetime of the declaration it was made from.
+class TableStore {
+public:
+    TableStore(const TableDef& def, const CodePage& cp)
+        : file_(def.file), index_file_(def.index_file), index_key_(def.index_key),
+          alias_(alias_of(def.file)), cp_(cp), rows_(def.fields) {
+        names_.reserve(def.fields.size());
+        for (const FieldDef& f : def.fields) names_.emplace_back(f.name);
+        def_.file = file_;
+        def_.area = def.area;
+        def_.index_file = index_file_;
+        def_.index_key = index_key_;
+        def_.fields = def.fields;
+        for (std::size_t i = 0; i < names_.size(); ++i) def_.fields[i].name = names_[i];
+        for (const FieldDef& f : def_.fields) record_width_ += static_cast<std::size_t>(f.width);
+    }
+
+    std::vector<std::string> names_;
+    std::string file_, index_file_, index_key_;
+    TableDef def_;
+    std::string alias_;
+    const CodePage& cp_;
+    RowStore rows_;
+    std::vector<std::uint8_t> deleted_;
+    std::unique_ptr<KeyIndex> index_;
+    std::size_t record_width_ = 0;
+    bool use_index_ = false;
+    std::uint32_t cur_ = 0;        // record number; 0 at the end of table
+    std::size_t place_ = kNoPlace; // the current record's place in index order, when known
+    bool bof_ = false;
+    bool found_ = false;
+    std::string scratch_;
+
+    std::size_t count() const { return rows_.size(); }
+    bool ordered() const { return use_index_ && index_; }
+
+    const FieldDef& def(Field f) const {
+        if (f.index < 0 || static_cast<std::size_t>(f.index) >= def_.fields.size())
+            throw RuntimeFailure("Invalid field of table " + alias_);
+        return def_.fields[static_cast<std::size_t>(f.index)];
+    }
+
+    // The current record's place in the controlling order (count() at the end of table).
+    std::size_t place() {
+        if (cur_ == 0) return count();
+        if (!ordered()) return cur_ - 1;
+        const auto& order = index_->order();
+        if (place_ >= order.size() || order[place_] != cur_) place_ = index_->position(cur_);
+        return place_;
+    }
+
+    void go_place(std::size_t p) {
+        if (p >= count()) {
+            cur_ = 0;
+            return;
+        }
+        if (ordered()) {
+            cur_ = index_->order()[p];
+            place_ = p;
+        } else {
+            cur_ = static_cast<std::uint32_t>(p + 1);
+        }
+    }
+
+    bool is_key(Field f) const { return index_ && index_->field() == f.index; }
+
+    void appended() {
+        deleted_.push_back(0);
+        const auto recno = static_cast<std::uint32_t>(count());
+        if (index_) index_->added(recno);
+        cur_ = recno;
+        bof_ = false;
+    }
+
+    void write_files() {
+        write_table_file(file_, def_.fields, rows_, deleted_);
+        if (index_)
+            write_index_file(index_->file(), file_, def_.fields[static_cast<std::size_t>(index_->field())].name,
+                             index_->order());
+    }
+};
+
+Table::Table(const TableDef& def, const CodePage& cp)
+    : store_(std::make_unique<TableStore>(def, cp)) {}
+
+Table::~Table() = default;
+
+const TableDef& Table::def() const { return store_->def_; }
+const std::string& Table::alias() const { return store_->alias_; }
+
+Field Table::field(std::string_view name) const {
+    const auto& fields = store_->def_.fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (same_name(fields[i].name, name)) return Field{static_cast<int>(i)};
+    throw RuntimeFailure("Field " + std::string(name) + " does not exist in " + store_->alias_);
+}
+
+bool Table::has_field(std::string_view name) const {
+    for (const FieldDef& f : store_->def_.fields)
+        if (same_name(f.name, name)) return true;
+    return false;
+}
+
+const FieldDef& Table::field_def(Field f) const { return store_->def(f); }
+
+// Navigation.
+
+void Table::go_top() {
+    TableStore& s = *store_;
+    s.bof_ = s.count() == 0;
+    s.go_place(0);
+}
+
+void Table::go_bottom() {
+    TableStore& s = *store_;
+    s.bof_ = s.count() == 0;
+    s.go_place(s.count() == 0 ? 0 : s.count() - 1);
+}
+
+void Table::go_to(long recno) {
+    TableStore& s = *store_;
+    s.bof_ = false;
+    s.cur_ = (recno >= 1 && static_cast<std::size_t>(recno) <= s.count())
+                 ? static_cast<std::uint32_t>(recno)
+                 : 0;
+}
+
+void Table::skip(long n) {
+    TableStore& s = *store_;
+    if (n == 0) return;
+    if (s.count() == 0) {
+        s.cur_ = 0;
+        s.bof_ = n < 0;
+        return;
+    }
+    const auto from = static_cast<long>(s.place());
+    long to = from + n;
+    s.bof_ = false;
+    if (to < 0) {
+        s.bof_ = true;
+        to = 0;
+    }
+    s.go_place(static_cast<std::size_t>(to));
+}
+
+bool Table::eof() const { return store_->cur_ == 0; }
+bool Table::bof() const { return store_->bof_; }
+long Table::recno() const {
+    return store_->cur_ == 0 ? static_cast<long>(store_->count()) + 1 : static_cast<long>(store_->cur_);
+}
+long Table::count() const { return static_cast<long>(store_->count()); }
+
+// Field reads.
+
+std::string_view Table::text(Field f) const {
+    const TableStore& s = *store_;
+    if (s.def(f).type != FieldType::Text)
+        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a text");
+    if (s.cur_ == 0) return {};
+    return s.rows_.text(s.cur_ - 1, f.index);
+}
+
+void Table::append_padded(Field f, std::string& out) const {
+    const TableStore& s = *store_;
+    const FieldDef& d = s.def(f);
+    switch (d.type) {
+        case FieldType::Text: {
+            std::string_view t = text(f);
+            out.append(t);
+            out.append(static_cast<std::size_t>(d.width) - t.size(), ' ');
+            break;
+        }
+        case FieldType::Number:
+            append_num_text(out, number(f), d.width, d.decimals);
+            break;
+        case FieldType::Date:
+            out += date_storage(date(f));
+            break;
+    }
+}
+
+std::string Table::padded(Field f) const {
+    std::string out;
+    append_padded(f, out);
+    return out;
+}
+
+double Table::number(Field f) const {
+    const TableStore& s = *store_;
+    if (s.def(f).type != FieldType::Number)
+        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a number");
+    return s.cur_ == 0 ? 0.0 : s.rows_.number(s.cur_ - 1, f.index);
+}
+
+Date Table::date(Field f) const {
+    const TableStore& s = *store_;
+    if (s.def(f).type != FieldType::Date)
+        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a date");
+    return s.cur_ == 0 ? Date() : Date::from_serial(s.rows_.date(s.cur_ - 1, f.index));
+}
+
+// Field writes: ignored at the end of table; a changed key leaves the index
+// order and enters it again under the new key.
+
+void Table::set(Field f, std::string_view v) {
+    TableStore& s = *store_;
+    const FieldDef& d = s.def(f);
+    if (d.type != FieldType::Text) wrong_kind(d, "a text");
+    if (s.cur_ == 0) return;
+    v = stored_text(v, d);
+    const std::size_t r = s.cur_ - 1;
+    if (s.is_key(f)) {
+        if (s.rows_.text(r, f.index) == v) return;
+        s.index_->key_changing(s.cur_);
+    }
+    s.rows_.set_text(r, f.index, v);
+}
+
+void Table::set(Field f, double v) {
+    TableStore& s = *store_;
+    const FieldDef& d = s.def(f);
+    if (d.type != FieldType::Number) wrong_kind(d, "a number");
+    if (s.cur_ == 0) return;
+    const double stored = stored_number(v, d, s.scratch_);
+    const std::size_t r = s.cur_ - 1;
+    if (s.is_key(f)) {
+        if (s.rows_.number(r, f.index) == stored) return;
+        s.index_->key_changing(s.cur_);
+    }
+    s.rows_.set_number(r, f.index, stored);
+}
+
+void Table::set(Field f, Date v) {
+    TableStore& s = *store_;
+    const FieldDef& d = s.def(f);
+    if (d.type != FieldType::Date) wrong_kind(d, "a date");
+    if (s.cur_ == 0) return;
+    const std::size_t r = s.cur_ - 1;
+    if (s.is_key(f)) {
+        if (s.rows_.date(r, f.index) == v.serial()) return;
+        s.index_->key_changing(s.cur_);
+    }
+    s.rows_.set_date(r, f.index, v.serial());
+}
+
+// Records.
+
+void Table::append() {
+    store_->rows_.append_blank();
+    store_->appended();
+}
+
+void Table::mark_deleted() {
+    TableStore& s = *store_;
+    if (s.cur_ != 0) s.deleted_[s.cur_ - 1] = 1;
+}
+
+bool Table::deleted() const {
+    const TableStore& s = *store_;
+    return s.cur_ != 0 && s.deleted_[s.cur_ - 1] != 0;
+}
+
+void Table::pack() {
+    TableStore& s = *store_;
+    std::vector<std::uint8_t> keep(s.deleted_.size());
+    for (std::size_t i = 0; i < keep.size(); ++i) keep[i] = s.deleted_[i] ? 0 : 1;
+    s.rows_.keep_only(keep);
+    s.deleted_.assign(s.rows_.size(), 0);
+    if (s.index_) s.index_->rebuild();
+    go_top();
+}
+
+void Table::zap() {
+    TableStore& s = *store_;
+    s.rows_.clear();
+    s.deleted_.clear();
+    s.deleted_.shrink_to_fit();
+    if (s.index_) s.index_->clear();
+    go_top();
+}
+
+// The index.
+
+void Table::create_index(std::string_view file, Field key) {
+    TableStore& s = *store_;
+    s.index_ = std::make_unique<KeyIndex>(s.rows_, key.index, s.def(key), s.cp_,
+                                          with_extension(file, ".ntx"));
+    s.use_index_ = true;
+    write_index_file(s.index_->file(), s.file_, s.def(key).name, s.index_->order());
+    go_top();
+}
+
+void Table::clear_index() {
+    store_->index_.reset();
+    store_->use_index_ = false;
+}
+
+bool Table::has_index() const { return store_->index_ != nullptr; }
+
+void Table::set_order(int order) {
+    TableStore& s = *store_;
+    if (order != 0 && !s.index_) throw RuntimeFailure("No index is open for " + s.alias_);
+    s.use_index_ = order != 0;
+}
+
+int Table::order() const { return store_->ordered() ? 1 : 0; }
+
+const std::string& Table::index_file() const {
+    static const std::string none;
+    return store_->index_ ? store_->index_->file() : none;
+}
+
+// Seek: the first record in index order whose key begins with the value.
+
+namespace {
+KeyIndex& seek_index(TableStore& s, FieldType type) {
+    if (!s.index_) throw RuntimeFailure("No index is open for " + s.alias_);
+    if (s.def_.fields[static_cast<std::size_t>(s.index_->field())].type != type)
+        throw RuntimeFailure("Data type error: seek in the index of " + s.alias_);
+    return *s.index_;
+}
+
+bool settle_seek(TableStore& s, std::size_t p, bool hit) {
+    s.bof_ = false;
+    s.found_ = hit;
+    if (hit) {
+        s.cur_ = s.index_->order()[p];
+        s.place_ = p;
+    } else {
+        s.cur_ = 0;
+    }
+    return hit;
+}
+}  // namespace
+
+bool Table::seek(std::string_view key) {
+    TableStore& s = *store_;
+    KeyIndex& ix = seek_index(s, FieldType::Text);
+    const std::size_t p = ix.lower_bound_text(key);
+    const auto& order = ix.order();
+    return settle_seek(s, p, p < order.size() && ix.compare_prefix(order[p], key) == 0);
+}
+
+bool Table::seek(Date key) {
+    TableStore& s = *store_;
+    KeyIndex& ix = seek_index(s, FieldType::Date);
+    const std::size_t p = ix.lower_bound_date(key.serial());
+    const auto& order = ix.order();
+    return settle_seek(s, p, p < order.size() && ix.date_key(order[p]) == key.serial());
+}
+
+bool Table::seek(double key) {
+    TableStore& s = *store_;
+    KeyIndex& ix = seek_index(s, FieldType::Number);
+    const std::size_t p = ix.lower_bound_number(key);
+    const auto& order = ix.order();
+    return settle_seek(s, p, p < order.size() && ix.number_key(order[p]) == key);
+}
+
+bool Table::found() const { return store_->found_; }
+
+bool Table::locate(const std::function<bool()>& condition) {
+    for (go_top(); !eof(); skip(1)) {
+        if (condition()) return store_->found_ = true;
+    }
+    return store_->found_ = false;
+}
+
+void Table::evaluate(const std::function<void()>& action, const std::function<bool()>& condition) {
+    for (go_top(); !eof(); skip(1)) {
+        if (!condition || condition()) action();
+    }
+}
+
+// Imports.
+
+void Table::append_fixed(std::string_view bytes) {
+    TableStore& s = *store_;
+    RowStore& rows = s.rows_;
+    rows.begin_record();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < s.def_.fields.size(); ++i) {
+        const FieldDef& d = s.def_.fields[i];
+        std::string_view part;
+        if (at < bytes.size()) part = bytes.substr(at, static_cast<std::size_t>(d.width));
+        at += static_cast<std::size_t>(d.width);
+        const int fi = static_cast<int>(i);
+        switch (d.type) {
+            case FieldType::Text:
+                rows.put_text(fi, stored_text(part, d));
+                break;
+            case FieldType::Number:
+                rows.put_number(fi, stored_number(read_number(part), d, s.scratch_));
+                break;
+            case FieldType::Date:
+                rows.put_date(fi, date_from_storage(part).serial());
+                break;
+        }
+    }
+    rows.commit_record();
+    s.appended();
+}
+
+void Table::import_text(std::string_view file_name) {
+    TableStore& s = *store_;
+    read_lines(import_file_name(file_name), s.record_width_,
+               [this](std::string_view line) { append_fixed(line); });
+}
+
+void Table::import_rows(const Table& source) {
+    TableStore& s = *store_;
+    const TableStore& src = *source.store_;
+    // For every field of this table, its namesake in the source (-1: none).
+    std::vector<int> from(s.def_.fields.size(), -1);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const FieldDef& d = s.def_.fields[i];
+        for (std::size_t j = 0; j < src.def_.fields.size(); ++j) {
+            if (!same_name(d.name, src.def_.fields[j].name)) continue;
+            if (src.def_.fields[j].type != d.type) wrong_kind(d, "a value of another type");
+            from[i] = static_cast<int>(j);
+        }
+    }
+    const std::size_t n = src.count();  // the source may be this very table
+    for (std::size_t r = 0; r < n; ++r) {
+        s.rows_.begin_record();
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (from[i] < 0) continue;
+            const FieldDef& d = s.def_.fields[i];
+            const int fi = static_cast<int>(i);
+            switch (d.type) {
+                case FieldType::Text:
+                    s.rows_.put_text(fi, stored_text(src.rows_.text(r, from[i]), d));
+                    break;
+                case FieldType::Number:
+                    s.rows_.put_number(fi, stored_number(src.rows_.number(r, from[i]), d, s.scratch_));
+                    break;
+                case FieldType::Date:
+                    s.rows_.put_date(fi, src.rows_.date(r, from[i]));
+                    break;
+            }
+        }
+        s.rows_.commit_record();
+        s.appended();
+    }
+}
+
+void Table::flush() { store_->write_files(); }
+
+}  // namespace sped::table

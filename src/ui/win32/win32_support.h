@@ -1,0 +1,33 @@
+#pragma once
+// Small Win32 services that the windows of the program share: the machine's
+// OEM-to-ANSI conversion, fonts by point size, text widths, the centring of a
+// top-level window and the pumping of waiting messages.
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace sped::ui::win32 {
+
+// Reads the text in the machine's OEM code page and writes it in its ANSI
+// code page; a character that the ANSI code page lacks becomes its default
+// character.
+std::string oem_to_ansi(std::string_view oem);
+
+// A normal-weight font of the given face and size in points.
+HFONT create_point_font(const char* face, int points);
+
+// Width in pixels of the text drawn in the font.
+int text_width(HFONT font, std::string_view text);
+
+// Where a top-level window of the given outer size stands when centred: x
+// from the screen width, y from the height of the desktop work area (the
+// screen without the task bar).
+POINT centred_position(int width, int height);
+
+// Dispatches every message already waiting for this thread's windows.
+void pump_waiting_messages();
+
+}  // namespace sped::ui::win32
+#endif

@@ -1,0 +1,148 @@
+#include "common/number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace sped {
+namespace {
+
+struct NumTextCase {
+    double x;
+    int width;
+    int decimals;
+    const char* text;
+};
+
+TEST(NumText, WidthDecimalsRoundingAndAsterisks) {
+    const NumTextCase cases[] = {
+        {0.125, 12, 2, "        0.13"},
+        {-0.5, 12, 2, "       -0.50"},
+        {-0.001, 12, 2, "        0.00"},
+        {2.5, 5, 0, "    3"},
+        {-2.5, 5, 0, "   -3"},
+        {-12345, 6, 0, "-12345"},
+        {-123456, 6, 0, "******"},
+        {1234567, 6, 0, "******"},
+        {123456, 6, 0, "123456"},
+        {0, 6, 0, "     0"},
+        {999999999.995, 12, 2, "************"},
+        {-99999999.99, 12, 2, "-99999999.99"},
+        {1.005, 10, 2, "      1.01"},
+        {-1.005, 10, 2, "     -1.01"},
+        {8.995, 10, 2, "      9.00"},
+        {0.004999, 6, 2, "  0.00"},
+        {0.5, 6, 2, "  0.50"},
+        {99.995, 6, 2, "100.00"},
+        {999.995, 6, 2, "******"},
+        {1234.5, 10, 0, "      1235"},
+        {0.1, 5, 3, "0.100"},
+        {-0.4, 4, 0, "   0"},          // rounds to zero: no sign
+        {5, 1, 2, "5"},                 // width 1: decimals do not count
+        {5, 3, 0, "  5"},
+        {5, 3, 2, "***"},               // no room for one integer digit
+        {12345678901234567.0, 20, 0, "   12345678901234570"},  // 16 significant digits
+        {0.1, 24, 20, "  0.10000000000000000000"},
+        {1e300, 10, 0, "**********"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(num_text(c.x, c.width, c.decimals), c.text)
+            << c.x << " in " << c.width << "," << c.decimals;
+}
+
+TEST(NumText, DefaultWidthAndAppend) {
+    EXPECT_EQ(num_text(42), "        42");
+    EXPECT_EQ(num_text(-7.5), "        -8");
+    std::string out = "x=";
+    append_num_text(out, 3.14159, 6, 2);
+    EXPECT_EQ(out, "x=  3.14");
+}
+
+TEST(NumText, NotFiniteGivesAsterisks) {
+    EXPECT_EQ(num_text(std::numeric_limits<double>::infinity(), 5, 0), "*****");
+    EXPECT_EQ(num_text(std::nan(""), 6, 2), "******");
+}
+
+struct RoundCase {
+    double x;
+    int decimals;
+    double expected;
+};
+
+TEST(RoundDec, HalfAwayFromZeroOnTheDecimalValue) {
+    const RoundCase cases[] = {
+        {2.5, 0, 3},          {-2.5, 0, -3},        {0.125, 2, 0.13},
+        {1.005, 2, 1.01},     {-1.005, 2, -1.01},   {8.995, 2, 9.0},
+        {0.004999, 2, 0.0},   {2.675, 2, 2.68},     {0.285, 2, 0.29},
+        {1.0049, 2, 1.0},     {1234.5678, 2, 1234.57}, {1250, -2, 1300},
+        {99.995, 2, 100.0},   {0.1 + 0.2, 2, 0.3},  {123.0, 2, 123.0},
+        {1e20, 2, 1e20},      {-0.001, 2, 0.0},     {0.0, 2, 0.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(round_dec(c.x, c.decimals), c.expected) << c.x;
+    EXPECT_FALSE(std::signbit(round_dec(-0.001, 2)));
+}
+
+TEST(RoundDec, AgreesWithNumberText) {
+    // The same decision serves both: the rounded value prints as the text.
+    for (int i = -3000; i <= 3000; ++i) {
+        const double x = i / 1000.0 + 0.0005;
+        const double r = round_dec(x, 3);
+        EXPECT_EQ(num_text(r, 12, 3), num_text(x, 12, 3)) << x;
+        EXPECT_EQ(num_text(round_dec(x, 2), 12, 2), num_text(x, 12, 2)) << x;
+    }
+}
+
+TEST(RoundDec, AmountsAndSumsOfAmountsKeepTheirCents) {
+    // Amounts read from text print as that text, and a sum of two amounts
+    // rounds to the exact decimal sum, whatever the last bits of the double.
+    std::uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<long long>((seed >> 20) % 100000000000LL);
+    };
+    auto cents_text = [](long long cents) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%15lld.%02lld", cents / 100, cents % 100);
+        return std::string(buf);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const long long a = next(), b = next() % 100000;
+        const double x = read_number(cents_text(a)), y = read_number(cents_text(b));
+        EXPECT_EQ(num_text(x, 18, 2), cents_text(a));
+        EXPECT_EQ(num_text(x + y, 18, 2), cents_text(a + b));
+        EXPECT_EQ(round_dec(x + y, 2), read_number(cents_text(a + b)));
+    }
+}
+
+TEST(WholePart, TowardZeroAndTheLastBit) {
+    const std::pair<double, double> cases[] = {
+        {-2.7, -2}, {2.7, 2}, {0.29 * 100, 29}, {99.99999999999999, 100},
+        {99.5, 99}, {-28.999999999999996, -29}, {0.0, 0.0}, {-0.5, 0.0}, {1e300, 1e300},
+    };
+    for (const auto& [x, expected] : cases) EXPECT_EQ(whole_part(x), expected) << x;
+}
+
+TEST(ReadNumber, SignDigitsAndOnePoint) {
+    const std::pair<const char*, double> cases[] = {
+        {" 12.50", 12.5}, {"1,5", 1},     {"1.234.56", 1.234}, {"-7", -7},
+        {"12a3", 12},     {"- 5", 0},     {"abc", 0},          {"", 0},
+        {"+3.5", 3.5},    {"\t\r\n4", 4}, {".5", 0.5},         {"0.1", 0.1},
+        {"-", 0},         {".", 0},       {"7.", 7},           {"  -0", 0},
+        {"123456789012345678901234", 123456789012345678901234.0},
+        {"0.30000000000000000000001", 0.3},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(read_number(text), expected) << '"' << text << '"';
+}
+
+TEST(SafeDiv, DivisionByZeroGivesZero) {
+    EXPECT_EQ(safe_div(1, 0), 0.0);
+    EXPECT_EQ(safe_div(0, 0), 0.0);
+    EXPECT_EQ(safe_div(1, 4), 0.25);
+}
+
+}  // namespace
+}  // namespace sped

@@ -1,0 +1,82 @@
+// The built program as the host starts it: one argument, exit code 0, the
+// outcome told only by the files left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace sped {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCode = SPED_TEST_ACCESS_CODE;
+
+std::string wrong_code() {
+    std::string code = kCode;
+    code[5] = code[5] == 'x' ? 'y' : 'x';
+    return code;
+}
+
+TEST(Program, AccessGateTouchesNoFile) {
+    test::TempDir dir;
+    test::write_file("in.txt", "|A|x|\n");
+    test::write_file("out.txt", "old output");
+    test::write_file("sub\\kalpo.log", "old log");
+    const std::vector<std::string> before = test::list_dir(dir.path());
+    const std::string arguments[] = {
+        "",
+        kCode.substr(0, 5),
+        wrong_code() + ";in.txt,out.txt,VT",
+        wrong_code() + ";in.txt,sub\\out.txt,VT",
+    };
+    for (const std::string& argument : arguments) {
+        SCOPED_TRACE(argument);
+        test::ProgramResult result = test::run_spedconv(argument);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(test::list_dir(dir.path()), before);
+        EXPECT_EQ(test::read_file("out.txt"), "old output");
+        EXPECT_EQ(test::read_file("sub\\kalpo.log"), "old log");
+    }
+}
+
+TEST(Program, MissingExportDeletesTheOldRunLogAndOutputAndSaysSo) {
+    test::TempDir dir;
+    test::write_file("sub\\ecd.txt", "old output");
+    test::write_file("sub\\kalpo.log", "old log");
+    test::write_file("arq_000.dad", "left by an earlier run");
+    test::ProgramResult result = test::run_spedconv(kCode + ";nada.txt,sub\\ecd.txt,VT");
+    EXPECT_EQ(result.exit_code, 0);
+    // The console prints on stdout when stderr is no terminal, as UTF-8 of
+    // the machine's ANSI text (OEM 850: the byte 0x84 shows as "ä").
+    EXPECT_EQ(result.output, "Information\nArquivo nada.txt N\xC3\xA4o Disponivel\n");
+    EXPECT_TRUE(test::list_dir(dir.path()).empty());
+}
+
+TEST(Program, RuntimeFailureIsReportedBesideTheProgramAndKeepsTheWorkFiles) {
+    test::TempDir dir;
+    fs::create_directory("bin");
+    fs::copy_file(SPED_PROGRAM, "bin/spedconv");
+    // An FCONT run (no book type): this build has no FCONT writer yet.
+    std::string text = test::valid_export();
+    const std::string book = "|D|01012019|31122019|G|";
+    text.replace(text.find(book), book.size(), "|D|01012019|31122019||");
+    test::write_file("export.txt", text);
+    test::ProgramResult result =
+        test::run_spedconv(kCode + ";export.txt,ecd.txt,T", (dir.path() / "bin" / "spedconv").string());
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_NE(result.output.find("Program Error"), std::string::npos);
+    EXPECT_FALSE(test::exists("ecd.txt"));
+    EXPECT_TRUE(test::exists("arq_001.dad"));
+    EXPECT_TRUE(test::exists("bloco_g.dad"));
+    const std::string log = test::read_file("bin/ErrorLog.htm");
+    EXPECT_NE(log.find("The FCONT writer is not part of this build"), std::string::npos);
+    EXPECT_EQ(log.find(kCode + ";"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sped

@@ -1,0 +1,162 @@
+// The fixed-width import of a text file and the import of another table.
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "common/failure.h"
+#include "common/tables.h"
+#include "support/test_support.h"
+#include "table/table.h"
+#include "table/workspace.h"
+
+namespace sped::table {
+namespace {
+
+constexpr FieldType C = FieldType::Text;
+constexpr FieldType N = FieldType::Number;
+constexpr FieldType D = FieldType::Date;
+
+const TableDef kLines{"lines.dad", 1, {{"campo1", C, 4}, {"campo2", C, 3}}, "", ""};
+
+std::vector<std::string> rows_of(Table& t) {
+    std::vector<std::string> out;
+    Field a = t.field("campo1"), b = t.field("campo2");
+    for (t.go_to(1); !t.eof(); t.skip()) out.push_back(t.padded(a) + t.padded(b));
+    return out;
+}
+
+TEST(FixedWidthImport, LineEndsAndDroppedBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"mixed line ends", "A\r\nB\n\r\rC", {"A      ", "B      ", "       ", "C      "}},
+        {"two line feeds", "A\n\nB\n", {"A      ", "       ", "B      "}},
+        {"trailing 0x1A", "A\r\n\x1A", {"A      "}},
+        {"0x1A inside", "A\x1A" "B\r\x1A\nC", {"AB     ", "C      "}},
+        {"last line without end", "AAAABBB", {"AAAABBB"}},
+        {"long line cut", "123456789\r\n", {"1234567"}},
+        {"empty file", "", {}},
+        {"line end only", "\n", {"       "}},
+        {"other bytes pass", "\t\xE3 x\x01", {"\t\xE3 x\x01  "}},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        test::write_file("in.txt", c.bytes);
+        Table t{kLines, CodePage::byte_order_page()};
+        t.import_text("in");  // ".txt" added to a name without extension
+        EXPECT_EQ(rows_of(t), c.rows) << c.name;
+    }
+}
+
+TEST(FixedWidthImport, RawLineTableCutsAt600) {
+    test::TempDir dir;
+    const std::string line = std::string(200, 'a') + std::string(200, 'b') + std::string(205, 'c');
+    test::write_file("export.txt", line + "\r\nshort\r\n");
+    Table t{tables::ARQ_000, CodePage::byte_order_page()};
+    t.import_text("export.txt");
+    ASSERT_EQ(t.count(), 2);
+    t.go_to(1);
+    EXPECT_EQ(t.text(t.field("campo1")), std::string(200, 'a'));
+    EXPECT_EQ(t.text(t.field("campo2")), std::string(200, 'b'));
+    EXPECT_EQ(t.text(t.field("campo3")), std::string(200, 'c'));
+    t.go_to(2);
+    EXPECT_EQ(t.text(t.field("campo1")), "short");
+    EXPECT_EQ(t.text(t.field("campo3")), "");
+}
+
+TEST(FixedWidthImport, TypedFieldsAndKeptIndex) {
+    test::TempDir dir;
+    const TableDef def{"typed.dad", 3, {{"code", C, 3}, {"num", N, 6, 2}, {"day", D, 8}}, "", ""};
+    test::write_file("typed.ref", "B  1.005 19901203\nA   12.5\n");
+    Table t{def, CodePage::byte_order_page()};
+    t.create_index("typed", t.field("code"));
+    t.import_text("typed.ref");
+    ASSERT_EQ(t.count(), 2);
+    ASSERT_TRUE(t.seek("B"));
+    EXPECT_EQ(t.number(t.field("num")), 1.01);
+    EXPECT_EQ(t.date(t.field("day")), Date::from_ymd(1990, 12, 3));
+    ASSERT_TRUE(t.seek("A"));
+    EXPECT_EQ(t.number(t.field("num")), 12.5);
+    EXPECT_TRUE(t.date(t.field("day")).empty());
+}
+
+TEST(FixedWidthImport, MissingFileFailsAndHeldFileIsNotRead) {
+    test::TempDir dir;
+    Table t{kLines, CodePage::byte_order_page()};
+    EXPECT_THROW(t.import_text("absent.txt"), RuntimeFailure);
+    test::write_file("held.txt", "A\nB\n");
+    int fd = ::open("held.txt", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    // Another program holding the file without sharing: a child process.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        int cfd = ::open("held.txt", O_RDONLY);
+        ::flock(cfd, LOCK_EX);
+        char b = 1;
+        (void)!::write(ready[1], &b, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char b;
+    ASSERT_EQ(::read(ready[0], &b, 1), 1);
+    EXPECT_NO_THROW(t.import_text("held.txt"));
+    EXPECT_EQ(t.count(), 0);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(fd);
+    t.import_text("held.txt");
+    EXPECT_EQ(t.count(), 2);
+}
+
+TEST(TableImport, ClosedTableRowsAppendAfterExistingInSourceOrder) {
+    test::TempDir dir;
+    Workspace ws{CodePage::byte_order_page()};
+    const TableDef src_def{"src.dad", 36,
+                           {{"campo1", C, 5}, {"extra", C, 2}, {"num", N, 15, 2}, {"day", D, 8}},
+                           "", ""};
+    const TableDef dst_def{"dst.dad", 35,
+                           {{"CAMPO1", C, 3}, {"num", N, 15, 2}, {"day", D, 8}, {"only", C, 4}},
+                           "", ""};
+    Table& src = ws.create(src_def);
+    const char* codes[] = {"one", "two  x", "three"};
+    for (int i = 0; i < 3; ++i) {
+        src.append();
+        src.set(src.field("campo1"), codes[i]);
+        src.set(src.field("num"), -1234.5 * i);
+        src.set(src.field("day"), Date::from_ymd(2020, 1, i + 1));
+        src.set(src.field("extra"), "zz");
+    }
+    src.go_to(2);
+    src.mark_deleted();  // a mark is not carried over; the record is
+    ws.select(36);
+    ws.close_area();
+    Table& dst = ws.create(dst_def);
+    dst.append();
+    dst.set(dst.field("campo1"), "old");
+    ws.import_closed(dst, "src.dad");
+    ASSERT_EQ(dst.count(), 4);
+    const char* expect[] = {"old", "one", "two", "thr"};
+    for (long r = 1; r <= 4; ++r) {
+        dst.go_to(r);
+        EXPECT_EQ(dst.text(dst.field("campo1")), expect[r - 1]);
+        EXPECT_EQ(dst.text(dst.field("only")), "");
+        EXPECT_FALSE(dst.deleted());
+        if (r > 1) {
+            EXPECT_EQ(dst.number(dst.field("num")), -1234.5 * (r - 2));
+            EXPECT_EQ(dst.date(dst.field("day")), Date::from_ymd(2020, 1, static_cast<int>(r - 1)));
+        }
+    }
+    EXPECT_THROW(ws.import_closed(dst, "nothing.dad"), RuntimeFailure);
+}
+
+}  // namespace
+}  // namespace sped::table

@@ -1,0 +1,427 @@
+// Fields, navigation, the index and seek of one work table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/failure.h"
+#include "common/text.h"
+#include "support/test_support.h"
+#include "table/table.h"
+
+namespace sped::table {
+namespace {
+
+constexpr FieldType C = FieldType::Text;
+constexpr FieldType N = FieldType::Number;
+constexpr FieldType D = FieldType::Date;
+
+const TableDef kDef{"t_main.dad", 5,
+                    {{"code", C, 20}, {"amount", N, 15, 2}, {"day", D, 8}, {"note", C, 200},
+                     {"small", N, 6}},
+                    "", ""};
+
+class TableTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    Table t{kDef, CodePage::byte_order_page()};
+    Field code = t.field("CODE");
+    Field amount = t.field("amount");
+    Field day = t.field("Day");
+    Field note = t.field("note");
+    Field small = t.field("small");
+
+    void add_codes(const std::vector<std::string>& codes) {
+        for (const auto& c : codes) {
+            t.append();
+            t.set(code, c);
+        }
+    }
+    // Record numbers in the controlling order, from the first.
+    std::vector<long> walk() {
+        std::vector<long> out;
+        for (t.go_top(); !t.eof(); t.skip()) out.push_back(t.recno());
+        return out;
+    }
+};
+
+TEST_F(TableTest, EmptyTableIsAtBothEnds) {
+    t.go_top();
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recno(), 1);
+    t.go_bottom();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recno(), 1);
+    t.skip(-1);
+    EXPECT_TRUE(t.eof());
+}
+
+TEST_F(TableTest, EndOfTableReadsBlankAndIgnoresWrites) {
+    add_codes({"A", "B"});
+    t.go_bottom();
+    t.skip();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recno(), 3);
+    t.set(code, "X");
+    t.set(amount, 5.0);
+    t.set(amount, 1e20);  // would be too wide, but the write is ignored first
+    t.set(day, Date::from_ymd(2019, 1, 1));
+    EXPECT_EQ(t.count(), 2);
+    EXPECT_EQ(t.text(code), "");
+    EXPECT_EQ(t.padded(code), std::string(20, ' '));
+    EXPECT_EQ(t.number(amount), 0.0);
+    EXPECT_TRUE(t.date(day).empty());
+    t.go_to(1);
+    EXPECT_EQ(t.text(code), "A");
+    t.go_to(2);
+    EXPECT_EQ(t.text(code), "B");
+}
+
+TEST_F(TableTest, SkipPastEitherEnd) {
+    add_codes({"A", "B", "C"});
+    t.go_top();
+    t.skip(-1);
+    EXPECT_TRUE(t.bof());
+    EXPECT_FALSE(t.eof());
+    EXPECT_EQ(t.recno(), 1);
+    t.skip(2);
+    EXPECT_FALSE(t.bof());
+    EXPECT_EQ(t.recno(), 3);
+    t.skip(5);
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recno(), 4);
+    t.skip(-1);
+    EXPECT_EQ(t.recno(), 3);
+    t.go_to(99);
+    EXPECT_TRUE(t.eof());
+    t.go_to(0);
+    EXPECT_TRUE(t.eof());
+}
+
+TEST_F(TableTest, TextFieldsAreCutOrPadded) {
+    t.append();
+    t.set(note, std::string(250, 'x'));
+    EXPECT_EQ(t.text(note), std::string(200, 'x'));
+    t.set(code, "abc");
+    EXPECT_EQ(t.padded(code), "abc" + std::string(17, ' '));
+    EXPECT_EQ(t.text(code), "abc");
+    t.set(code, "  a b   ");  // leading blanks are kept, trailing ones are padding
+    EXPECT_EQ(t.padded(code), "  a b" + std::string(15, ' '));
+    // Rewriting a record that is no longer the last one keeps both intact.
+    t.append();
+    t.set(code, "second");
+    t.go_to(1);
+    t.set(code, "a much longer first");
+    t.set(note, "n");
+    EXPECT_EQ(t.text(code), "a much longer first");
+    EXPECT_EQ(t.text(note), "n");
+    t.go_to(2);
+    EXPECT_EQ(t.text(code), "second");
+    EXPECT_EQ(t.text(note), "");
+}
+
+TEST_F(TableTest, NumbersAreStoredAsTheirNumberText) {
+    struct Case {
+        double value;
+        double stored;
+    } cases[] = {
+        {1.005, 1.01},   {-1.005, -1.01}, {0.125, 0.13},    {2.675, 2.68},
+        {-0.001, 0.0},   {999999999999.99, 999999999999.99}, {-99999999999.99, -99999999999.99},
+        {123.0, 123.0},  {0.1 + 0.2, 0.3},
+    };
+    t.append();
+    for (const Case& c : cases) {
+        t.set(amount, c.value);
+        EXPECT_EQ(t.number(amount), c.stored) << c.value;
+    }
+    t.set(amount, -0.0);
+    EXPECT_FALSE(std::signbit(t.number(amount)));
+}
+
+TEST_F(TableTest, NumberTooWideForItsFieldFails) {
+    t.append();
+    struct Case {
+        Field f;
+        double value;
+        bool fits;
+    } cases[] = {
+        {amount, 1234567890123.0, false}, {amount, 999999999999.995, false},
+        {amount, -999999999999.0, false}, {amount, 1e300, false},
+        {small, 999999, true},           {small, -99999, true},
+        {small, 1000000, false},         {small, -100000, false},
+        {small, 999999.4, true},         {small, 999999.5, false},
+    };
+    for (const Case& c : cases) {
+        if (c.fits) {
+            EXPECT_NO_THROW(t.set(c.f, c.value)) << c.value;
+        } else {
+            try {
+                t.set(c.f, c.value);
+                ADD_FAILURE() << "no failure for " << c.value;
+            } catch (const RuntimeFailure& e) {
+                EXPECT_NE(std::string(e.what()).find(std::string(t.field_def(c.f).name)),
+                          std::string::npos);
+            }
+        }
+    }
+}
+
+TEST_F(TableTest, ValueOfAnotherKindFails) {
+    t.append();
+    EXPECT_THROW(t.set(code, 1.0), RuntimeFailure);
+    EXPECT_THROW(t.set(amount, "1"), RuntimeFailure);
+    EXPECT_THROW(t.set(day, "20190101"), RuntimeFailure);
+    EXPECT_THROW(t.field("nope"), RuntimeFailure);
+    EXPECT_FALSE(t.has_field("nope"));
+    EXPECT_TRUE(t.has_field("AMOUNT"));
+}
+
+TEST_F(TableTest, IndexOrdersByKeyThenRecordNumber) {
+    add_codes({"B", "A", "B"});
+    t.create_index("t_main", code);
+    EXPECT_EQ(t.index_file(), "t_main.ntx");
+    EXPECT_EQ(walk(), (std::vector<long>{2, 1, 3}));
+    t.go_top();
+    t.skip();  // record 1
+    t.set_order(0);
+    EXPECT_EQ(t.recno(), 1);
+    t.skip();
+    EXPECT_EQ(t.recno(), 2);
+    t.set_order(1);
+    EXPECT_EQ(t.recno(), 2);
+    t.skip();
+    EXPECT_EQ(t.recno(), 1);
+    // Appends keep equal keys in record order.
+    add_codes({"A", "B", "0"});
+    EXPECT_EQ(walk(), (std::vector<long>{6, 2, 4, 1, 3, 5}));
+    t.clear_index();
+    EXPECT_FALSE(t.has_index());
+    EXPECT_EQ(walk(), (std::vector<long>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(TableTest, TextKeysCompareAsThePaddedField) {
+    add_codes({"1.01.01", "1.01", "1.0", "1.01 x"});
+    t.create_index("k", code);
+    EXPECT_EQ(walk(), (std::vector<long>{3, 2, 4, 1}));
+    struct Case {
+        const char* key;
+        bool found;
+        long recno;
+    } cases[] = {
+        {"1.01", true, 2},    {"1.01.", true, 1},   {"1.01.01", true, 1}, {"1.0", true, 3},
+        {"", true, 3},        {"1.02", false, 5},   {"0", false, 5},       {"1.01 ", true, 2},
+        {"1.01 x", true, 4},  {"1.01.01             extra", false, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.seek(c.key), c.found) << c.key;
+        EXPECT_EQ(t.found(), c.found) << c.key;
+        EXPECT_EQ(t.recno(), c.recno) << c.key;
+        EXPECT_EQ(t.eof(), !c.found) << c.key;
+    }
+    // A key of the full width finds only that exact key.
+    t.go_to(2);
+    EXPECT_TRUE(t.seek(t.padded(code)));
+    EXPECT_EQ(t.recno(), 2);
+}
+
+TEST_F(TableTest, PrefixSeekFindsTheLongerKeyWhenAlone) {
+    add_codes({"1.01.01", "2"});
+    t.create_index("k", code);
+    EXPECT_TRUE(t.seek("1.01"));
+    EXPECT_EQ(t.recno(), 1);
+    EXPECT_FALSE(t.seek("1.01" + std::string(16, ' ')));
+}
+
+TEST_F(TableTest, WriteAfterMissedSeekIsIgnored) {
+    add_codes({"A"});
+    t.go_top();
+    t.set(amount, 7.0);
+    t.create_index("k", code);
+    EXPECT_FALSE(t.seek("Z"));
+    t.set(amount, t.number(amount) + 1.0);
+    t.set(code, "Z");
+    EXPECT_EQ(t.count(), 1);
+    EXPECT_TRUE(t.seek("A"));
+    EXPECT_EQ(t.number(amount), 7.0);
+    EXPECT_FALSE(t.seek("Z"));
+}
+
+TEST_F(TableTest, KeyWriteMovesTheRecord) {
+    add_codes({"C", "D", "E"});
+    t.create_index("k", code);
+    ASSERT_TRUE(t.seek("D"));
+    t.set(code, "A");
+    EXPECT_EQ(t.recno(), 2);  // still on the written record
+    t.skip();
+    EXPECT_EQ(t.recno(), 1);  // now after it in index order
+    EXPECT_EQ(walk(), (std::vector<long>{2, 1, 3}));
+    EXPECT_FALSE(t.seek("D"));
+    ASSERT_TRUE(t.seek("E"));
+    t.set(code, "C");  // equal keys stay in record order
+    EXPECT_EQ(walk(), (std::vector<long>{2, 1, 3}));
+    t.go_to(1);
+    t.set(code, "F");
+    EXPECT_EQ(walk(), (std::vector<long>{2, 3, 1}));
+}
+
+TEST_F(TableTest, DateAndNumberKeys) {
+    const Date d1 = Date::from_ymd(2019, 3, 1), d2 = Date::from_ymd(2019, 1, 31);
+    const Date days[] = {d1, Date(), d2, d1};
+    const double amounts[] = {10, -5, 2.5, 100};
+    for (int i = 0; i < 4; ++i) {
+        t.append();
+        t.set(day, days[i]);
+        t.set(amount, amounts[i]);
+    }
+    t.create_index("k", day);
+    EXPECT_EQ(walk(), (std::vector<long>{2, 3, 1, 4}));
+    EXPECT_TRUE(t.seek(d1));
+    EXPECT_EQ(t.recno(), 1);
+    EXPECT_FALSE(t.seek(Date::from_ymd(2019, 2, 1)));
+    EXPECT_TRUE(t.eof());
+    EXPECT_THROW(t.seek("2019"), RuntimeFailure);
+    t.create_index("k", amount);
+    EXPECT_EQ(walk(), (std::vector<long>{2, 3, 1, 4}));
+    EXPECT_TRUE(t.seek(100.0));
+    EXPECT_EQ(t.recno(), 4);
+}
+
+TEST_F(TableTest, DeleteMarksStayVisibleUntilPack) {
+    add_codes({"A", "B", "C", "D"});
+    t.create_index("k", code);
+    t.go_to(2);
+    t.mark_deleted();
+    t.go_to(4);
+    t.mark_deleted();
+    EXPECT_EQ(walk(), (std::vector<long>{1, 2, 3, 4}));
+    ASSERT_TRUE(t.seek("B"));
+    EXPECT_TRUE(t.deleted());
+    EXPECT_TRUE(t.locate([&] { return t.text(code) == "D"; }));
+    EXPECT_EQ(t.recno(), 4);
+    t.pack();
+    EXPECT_EQ(t.count(), 2);
+    EXPECT_EQ(t.recno(), 1);
+    EXPECT_EQ(walk(), (std::vector<long>{1, 2}));
+    t.go_to(2);
+    EXPECT_EQ(t.text(code), "C");
+    EXPECT_FALSE(t.deleted());
+    EXPECT_FALSE(t.seek("B"));
+    EXPECT_TRUE(t.seek("C"));
+    EXPECT_EQ(t.recno(), 2);
+}
+
+TEST_F(TableTest, ZapEmptiesTableAndIndex) {
+    add_codes({"A", "B"});
+    t.create_index("k", code);
+    t.zap();
+    EXPECT_EQ(t.count(), 0);
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.seek(""));
+    add_codes({"Z"});
+    EXPECT_TRUE(t.seek("Z"));
+    EXPECT_EQ(t.recno(), 1);
+}
+
+TEST_F(TableTest, LocateAndEvaluateStartFromTheFirstRecordInOrder) {
+    add_codes({"C", "A", "B", "A"});
+    t.create_index("k", code);
+    t.go_bottom();
+    EXPECT_TRUE(t.locate([&] { return t.text(code) == "A"; }));
+    EXPECT_EQ(t.recno(), 2);
+    EXPECT_TRUE(t.found());
+    EXPECT_FALSE(t.locate([&] { return t.text(code) == "Q"; }));
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.found());
+    std::string seen;
+    t.evaluate([&] { seen += t.text(code); t.set(amount, 1.0); },
+               [&] { return t.text(code) != "B"; });
+    EXPECT_EQ(seen, "AAC");
+    EXPECT_TRUE(t.eof());
+    double total = 0;
+    t.evaluate([&] { total += t.number(amount); });
+    EXPECT_EQ(total, 3.0);
+}
+
+TEST_F(TableTest, CollationFollowsTheCodePage) {
+    // Under the Portuguese page an accented capital sorts right after its base letter.
+    const CodePage& pt = CodePage::for_language("pt-BR");
+    Table p{kDef, pt};
+    Field k = p.field("code");
+    for (const char* s : {"B", "\xB5", "A", "a"}) {  // 0xB5: A acute in code page 850
+        p.append();
+        p.set(k, s);
+    }
+    p.create_index("k", k);
+    std::vector<long> order;
+    for (p.go_top(); !p.eof(); p.skip()) order.push_back(p.recno());
+    EXPECT_EQ(order, (std::vector<long>{3, 2, 1, 4}));
+    EXPECT_TRUE(p.seek("\xB5"));
+    EXPECT_EQ(p.recno(), 2);
+}
+
+}  // namespace
+}  // namespace sped::table
+
+namespace sped::table {
+namespace {
+
+// Many appends, key rewrites and seeks against a plain model of the rules:
+// index order is a stable sort of the keys, seek finds the first key with
+// the prefix. Enough rewrites of earlier records to make the store compact.
+TEST(TableModel, IndexAndRowsFollowTheModelThroughBulkAppendsAndRewrites) {
+    test::TempDir dir;
+    Table t{kDef, CodePage::byte_order_page()};
+    const Field code = t.field("code"), note = t.field("note");
+    t.create_index("m", code);
+    std::vector<std::string> keys, notes;
+    unsigned seed = 12345;
+    auto rnd = [&](unsigned n) { seed = seed * 1103515245u + 12345u; return (seed >> 8) % n; };
+    auto key_text = [&] { return std::to_string(rnd(50)) + (rnd(3) ? "" : ".1"); };
+    for (int round = 0; round < 40; ++round) {
+        const unsigned appends = round % 5 == 0 ? 300 : rnd(4);
+        for (unsigned i = 0; i < appends; ++i) {
+            t.append();
+            keys.push_back(key_text());
+            notes.push_back(std::string(rnd(200), 'a' + static_cast<char>(rnd(26))));
+            t.set(code, keys.back());
+            t.set(note, notes.back());
+        }
+        for (int i = 0; i < 1000; ++i) {  // rewrites of earlier records, keys included
+            const long r = static_cast<long>(rnd(static_cast<unsigned>(keys.size()))) + 1;
+            t.go_to(r);
+            if (rnd(2)) {
+                keys[r - 1] = key_text();
+                t.set(code, keys[r - 1]);
+            }
+            notes[r - 1] = std::string(rnd(200), 'A' + static_cast<char>(rnd(26)));
+            t.set(note, notes[r - 1]);
+        }
+        std::vector<long> model(keys.size());
+        for (std::size_t i = 0; i < model.size(); ++i) model[i] = static_cast<long>(i + 1);
+        std::stable_sort(model.begin(), model.end(), [&](long a, long b) {
+            return pad(keys[a - 1], 20) < pad(keys[b - 1], 20);
+        });
+        std::vector<long> got;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            got.push_back(t.recno());
+            ASSERT_EQ(t.text(note), notes[t.recno() - 1]);
+        }
+        ASSERT_EQ(got, model) << "round " << round;
+        for (int i = 0; i < 20; ++i) {
+            const std::string k = key_text();
+            auto it = std::find_if(model.begin(), model.end(), [&](long r) {
+                return pad(keys[r - 1], 20).compare(0, k.size(), k) == 0;
+            });
+            ASSERT_EQ(t.seek(k), it != model.end()) << k;
+            if (it != model.end()) {
+                ASSERT_EQ(t.recno(), *it) << k;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sped::table

@@ -1,0 +1,143 @@
+// Work areas, aliases, the work files and the directory lock.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/failure.h"
+#include "common/tables.h"
+#include "support/test_support.h"
+#include "table/workspace.h"
+
+namespace sped::table {
+namespace {
+
+std::uint32_t le32(const std::string& s, std::size_t at) {
+    return static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8 |
+           static_cast<unsigned char>(s[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
+}
+
+TEST(Workspace, AreasAndAliases) {
+    test::TempDir dir;
+    Workspace ws{CodePage::byte_order_page()};
+    Table& e = ws.create(tables::BLOCO_E);
+    EXPECT_EQ(ws.current_area(), 15);
+    EXPECT_EQ(e.alias(), "BLOCO_E");
+    EXPECT_TRUE(e.has_index());
+    EXPECT_EQ(e.order(), 1);
+    EXPECT_TRUE(e.eof());
+    EXPECT_EQ(&ws.alias("bloco_e"), &e);
+    EXPECT_EQ(&ws.current(), &e);
+    ws.create(tables::ARQ_000);
+    EXPECT_EQ(ws.current_area(), 1);
+    ws.select(15);
+    EXPECT_EQ(&ws.current(), &e);
+    EXPECT_EQ(ws.open_areas(),
+              (std::vector<std::pair<int, std::string>>{{1, "ARQ_000"}, {15, "BLOCO_E"}}));
+    ws.select(3);
+    EXPECT_THROW(ws.current(), RuntimeFailure);
+    EXPECT_EQ(ws.in_area(3), nullptr);
+    EXPECT_THROW(ws.alias("BLOCO_Z"), RuntimeFailure);
+    EXPECT_THROW(ws.select(99), RuntimeFailure);
+    ws.close_all();
+    EXPECT_EQ(ws.current_area(), 1);
+    EXPECT_TRUE(ws.open_areas().empty());
+}
+
+TEST(Workspace, FilesExistFromCreationAndHoldTheRowsAfterFlush) {
+    test::TempDir dir;
+    test::write_file("bloco_g.dad", "an old file of another run");
+    Workspace ws{CodePage::byte_order_page()};
+    Table& g = ws.create(tables::BLOCO_G);
+    ASSERT_TRUE(test::exists("bloco_g.dad"));
+    ASSERT_TRUE(test::exists("bloco_g.dat"));
+    std::string dbf = test::read_file("bloco_g.dad");
+    EXPECT_EQ(dbf[0], '\x03');
+    EXPECT_EQ(le32(dbf, 4), 0u);
+    EXPECT_EQ(dbf.back(), '\x1A');
+
+    const Date days[] = {Date::from_ymd(2019, 5, 2), Date::from_ymd(2019, 5, 1)};
+    for (int i = 0; i < 2; ++i) {
+        g.append();
+        g.set(g.field("campo01"), "G");
+        g.set(g.field("campo07"), 1.005 + i);
+        g.set(g.field("data"), days[i]);
+    }
+    g.go_to(1);
+    g.mark_deleted();
+    ws.flush_all();
+    dbf = test::read_file("bloco_g.dad");
+    const std::size_t header = dbf[8] | dbf[9] << 8, record = static_cast<unsigned char>(dbf[10]) | dbf[11] << 8;
+    EXPECT_EQ(le32(dbf, 4), 2u);
+    EXPECT_EQ(header, 32 + 32 * tables::BLOCO_G.fields.size() + 1);
+    EXPECT_EQ(dbf.substr(32, 7), std::string("CAMPO01", 7));
+    EXPECT_EQ(dbf[32 + 11], 'C');
+    EXPECT_EQ(dbf[header - 1], '\x0D');
+    EXPECT_EQ(dbf.size(), header + 2 * record + 1);
+    const std::string first = dbf.substr(header, record);
+    EXPECT_EQ(first[0], '*');
+    EXPECT_EQ(first.substr(1, 1), "G");
+    // campo02 N 10, campo03 D 8, campo04/05 C 20, campo06 C 6, then campo07 N 15,2.
+    EXPECT_EQ(first.substr(1 + 1 + 10 + 8, 8), "        ");
+    EXPECT_EQ(first.substr(1 + 1 + 10 + 8 + 20 + 20 + 6, 15), "           1.01");
+    EXPECT_EQ(first.substr(record - 8), "20190502");
+    EXPECT_EQ(dbf[header + record], ' ');
+    const std::string ntx = test::read_file("bloco_g.dat");
+    const std::size_t at = ntx.find('\x1A') + 1;
+    ASSERT_EQ(ntx.size(), at + 8);
+    EXPECT_EQ(le32(ntx, at), 2u);
+    EXPECT_EQ(le32(ntx, at + 4), 1u);
+}
+
+TEST(Workspace, ClosingWritesAndDiscardingDoesNot) {
+    test::TempDir dir;
+    Workspace ws{CodePage::byte_order_page()};
+    ws.create(tables::SPEDF).append();
+    ws.create(tables::SPED350).append();
+    const std::string empty_size = std::to_string(test::read_file("spedf.dad").size());
+    ws.select(35);
+    ws.close_area();
+    EXPECT_EQ(ws.in_area(35), nullptr);
+    EXPECT_GT(test::read_file("spedf.dad").size(), std::stoul(empty_size));
+    const std::size_t before = test::read_file("sped350.dad").size();
+    ws.discard_all();
+    EXPECT_EQ(ws.in_area(36), nullptr);
+    EXPECT_EQ(test::read_file("sped350.dad").size(), before);
+    // Recreating a table replaces its file with an empty one.
+    ws.create(tables::SPEDF);
+    EXPECT_EQ(std::to_string(test::read_file("spedf.dad").size()), empty_size);
+}
+
+TEST(DirectoryLock, SecondRunInTheSameDirectoryFails) {
+    test::TempDir dir;
+    auto child_status = [] {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                DirectoryLock other;
+                ::_exit(0);
+            } catch (const RuntimeFailure& e) {
+                ::_exit(std::string(e.what()) == "The working directory is in use by another run" ? 7 : 1);
+            }
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    {
+        DirectoryLock lock;
+        EXPECT_TRUE(test::exists(DirectoryLock::kFile));
+        EXPECT_EQ(child_status(), 7);
+    }
+    EXPECT_FALSE(test::exists(DirectoryLock::kFile));
+    EXPECT_EQ(child_status(), 0);
+    // A file left behind by a run that died locks nothing.
+    test::write_file(DirectoryLock::kFile, "");
+    EXPECT_EQ(child_status(), 0);
+}
+
+}  // namespace
+}  // namespace sped::table

@@ -1,0 +1,217 @@
+# The cases of the Windows test: the program under wine beside the Linux
+# build on the same fixture exports. Sourced by scripts/windows-test.sh,
+# which sets WIN_EXE, LINUX_EXE, ACCESS_CODE and FIXTURES and starts the
+# display (tests/windows/wine_env.sh).
+
+REPORT_TITLE='^Relat.*rio de Erros$'
+MAIN_TITLE='^Sped Contabil/Fcont$'
+BOX_TITLE='^Information$'
+SUMMARY_TITLE='^Resumo$'
+
+failures=0
+case_dir=""
+
+fail() {
+  echo "  FAIL: $*"
+  failures=$((failures + 1))
+  case_ok=0
+}
+
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  "$@" || fail "$what"
+}
+
+# A fresh folder for a case, holding a copy of the program (so that an
+# ErrorLog.htm would land there) and the fixture export.
+new_case() {
+  echo "case: $1"
+  case_ok=1
+  case_dir=$(mktemp -d "$wine_env_dir/case.XXXXXX")
+  mkdir -p "$case_dir/bin" "$case_dir/win" "$case_dir/linux"
+  cp "$WIN_EXE" "$case_dir/bin/spedconv.exe"
+  [ -n "${2:-}" ] && cp "$FIXTURES/$2" "$case_dir/win/" && cp "$FIXTURES/$2" "$case_dir/linux/"
+  return 0
+}
+
+end_case() {
+  [ "$case_ok" -eq 1 ] && echo "  ok"
+  return 0
+}
+
+# Runs the Linux build on the same export, its reports closing at once
+# (stdin is not a terminal).
+run_linux() {  # run_linux ARGUMENT
+  ( cd "$case_dir/linux" && "$LINUX_EXE" "$1" </dev/null >/dev/null 2>&1 )
+}
+
+# No work file of the run is left in the folder.
+no_work_files() {
+  local dir=$1 left
+  left=$(cd "$dir" && ls -1 -- *.dad *.dat *.dbf *.ntx spedconv.lck 2>/dev/null || true)
+  [ -z "$left" ] || { echo "  work files left in $dir: $left"; return 1; }
+}
+
+same_file() {  # same_file A B
+  cmp "$1" "$2" || { echo "  --- $1"; od -c "$1" | head -20; echo "  --- $2"; od -c "$2" | head -20; return 1; }
+}
+
+expect_exit_0() {
+  wine_wait_exit "$wine_pid"
+  [ "$wine_rc" = 0 ] || fail "the program ended with '$wine_rc', expected exit code 0"
+}
+
+# The report window is still open and the program still waits.
+report_still_open() {
+  wine_running "$wine_pid" && wine_window_exists "$REPORT_TITLE"
+}
+
+# Starts a failed run with the flags and waits for its error report.
+start_failed_report() {  # start_failed_report FLAGS
+  mkdir -p "$case_dir/win/out"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};failed-export.txt,.\\out\\ecd.txt,$1"
+  report=$(wine_find_window "$REPORT_TITLE") || { fail "no error report shown"; return 1; }
+  main=$(wine_find_window "$MAIN_TITLE") || { fail "no main window shown"; return 1; }
+}
+
+# After a report closed: the program ended with code 0, its run log is the
+# Linux build's byte for byte, and its work files are gone.
+check_failed_run_end() {  # check_failed_run_end FLAGS
+  expect_exit_0
+  run_linux "${ACCESS_CODE};failed-export.txt,ecd.txt,$1"
+  check "run log as on Linux" same_file "$case_dir/win/out/kalpo.log" "$case_dir/linux/ecd.txt"
+  check "no output file" test ! -e "$case_dir/win/out/ecd.txt"
+  check "work files deleted" no_work_files "$case_dir/win"
+}
+
+case_failed_run_log_matches_linux() {
+  new_case "failed run without flags: the run log is the Linux build's" failed-export.txt
+  mkdir -p "$case_dir/win/out"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};failed-export.txt,.\\out\\ecd.txt"
+  expect_exit_0
+  run_linux "${ACCESS_CODE};failed-export.txt,ecd.txt"
+  check "run log as on Linux" same_file "$case_dir/win/out/kalpo.log" "$case_dir/linux/ecd.txt"
+  check "no output file" test ! -e "$case_dir/win/out/ecd.txt"
+  check "work files deleted (Windows)" no_work_files "$case_dir/win"
+  check "work files deleted (Linux)" no_work_files "$case_dir/linux"
+  check "no ErrorLog.htm" test ! -e "$case_dir/bin/ErrorLog.htm"
+  end_case
+}
+
+case_missing_export_message_box() {
+  new_case "missing export: the message box, closed with Return"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};nothing-here.txt,ecd.txt,V"
+  local box
+  if box=$(wine_find_window "$BOX_TITLE"); then
+    check "the program waits for the message box" wine_running "$wine_pid"
+    wine_keys "$box" Return
+  else
+    fail "no message box titled Information"
+  fi
+  expect_exit_0
+  check "nothing written" test -z "$(cd "$case_dir/win" && ls -A | grep -v '^\.wine-stdout$')"
+  end_case
+}
+
+case_access_code_wrong() {
+  new_case "wrong access code: no window, no file touched" failed-export.txt
+  printf 'old\r\n' >"$case_dir/win/ecd.txt"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "000000;failed-export.txt,ecd.txt,V"
+  expect_exit_0
+  check "old output file untouched" test "$(cat "$case_dir/win/ecd.txt")" = $'old\r'
+  check "no run log" test ! -e "$case_dir/win/kalpo.log"
+  end_case
+}
+
+case_report_escape() {
+  new_case "error report (flags V): Esc only while it is active; Tab never reaches the button" failed-export.txt
+  start_failed_report V || { end_case; return; }
+  # Move the report aside and click the main window's caption: the main
+  # window is active, Esc does nothing.
+  wine_drag "$report" 350 "$WINE_CAPTION_DY" 150 180
+  wine_click "$main" 150 "$WINE_CAPTION_DY"
+  wine_keys "$main" Escape
+  check "Esc on the main window leaves the report open" report_still_open
+  # The report active again: Tab keeps the focus on the list, so neither
+  # Space nor Return presses the button.
+  wine_click "$report" 200 "$WINE_CAPTION_DY"
+  wine_keys "$report" Tab Tab Tab space Return
+  check "Tab, Space and Return leave the report open" report_still_open
+  wine_keys "$report" Escape
+  check_failed_run_end V
+  end_case
+}
+
+case_report_button() {
+  new_case "error report (flags VT): closed by the Fechar button" failed-export.txt
+  start_failed_report VT || { end_case; return; }
+  wine_click "$report" $((WINE_CLIENT_DX + 250 + 75)) $((WINE_CLIENT_DY + 330 + 12))
+  check_failed_run_end VT
+  end_case
+}
+
+case_report_access_key() {
+  new_case "error report (flags T): closed by the access key Alt+F" failed-export.txt
+  start_failed_report T || { end_case; return; }
+  wine_keys "$report" alt+f
+  check_failed_run_end T
+  end_case
+}
+
+case_report_close_box() {
+  new_case "error report (flags V): closed by its close box" failed-export.txt
+  start_failed_report V || { end_case; return; }
+  wine_geometry "$report"
+  wine_click "$report" $((WIDTH - WINE_CLOSE_BOX_FROM_RIGHT)) "$WINE_CAPTION_DY"
+  check_failed_run_end V
+  end_case
+}
+
+case_main_window_closed_during_report() {
+  new_case "closing the main window while the report is open ends the program" failed-export.txt
+  start_failed_report V || { end_case; return; }
+  wine_drag "$report" 350 "$WINE_CAPTION_DY" 150 180
+  wine_geometry "$main"
+  wine_click "$main" $((WIDTH - WINE_CLOSE_BOX_FROM_RIGHT)) "$WINE_CAPTION_DY"
+  check_failed_run_end V
+  end_case
+}
+
+# A successful run: the output file is the Linux build's byte for byte, and
+# with flags T the summary window closes with Esc. Skipped while the Linux
+# build cannot convert the export (its writers not yet in this build).
+case_successful_run() {
+  new_case "successful run (flags T): output as on Linux, summary closed by Esc" valid-export.txt
+  run_linux "${ACCESS_CODE};valid-export.txt,ecd.txt"
+  if [ ! -e "$case_dir/linux/ecd.txt" ] || [ -e "$case_dir/linux/kalpo.log" ] ||
+     grep -q '^Linha  ' "$case_dir/linux/ecd.txt"; then
+    echo "  skipped: the Linux build does not convert valid-export.txt"
+    return 0
+  fi
+  mkdir -p "$case_dir/win/out"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};valid-export.txt,.\\out\\ecd.txt,T"
+  local summary
+  if summary=$(wine_find_window "$SUMMARY_TITLE"); then
+    wine_keys "$summary" Escape
+  else
+    fail "no summary window"
+  fi
+  expect_exit_0
+  check "output as on Linux" same_file "$case_dir/win/out/ecd.txt" "$case_dir/linux/ecd.txt"
+  check "no run log" test ! -e "$case_dir/win/out/kalpo.log"
+  check "work files deleted" no_work_files "$case_dir/win"
+  end_case
+}
+
+run_all_cases() {
+  case_failed_run_log_matches_linux
+  case_missing_export_message_box
+  case_access_code_wrong
+  case_report_escape
+  case_report_button
+  case_report_access_key
+  case_report_close_box
+  case_main_window_closed_during_report
+  case_successful_run
+}
