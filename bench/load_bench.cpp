@@ -5,13 +5,16 @@
 // the floor in time and within 3x the export's size in peak memory.
 //
 //   load_bench [--program PATH] [--lines N] [--seed S] [--dir DIR] [--keep]
+//              [--runs R] [--steps-only]
 //
 // The program is the spedconv given by --program, else the one of the same
 // build (../src/spedconv beside this binary, or spedconv in its folder). It
 // is copied into the work folder and run there, so its work files and any
 // ErrorLog.htm stay out of the build tree. A second child process runs the
 // loading steps and the checks in-process, so the cost of load + checks is
-// also shown apart from the rest of the run. Not a test: run on demand.
+// also shown apart from the rest of the run; it runs R times (3 by default)
+// and the best run is shown. --steps-only skips the program and times load +
+// checks alone (for profiling). Not a test: run on demand.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -117,7 +120,7 @@ void remove_work_files(const fs::path& dir) {
 
 // The loading steps and the checks, as the run order calls them, timed one
 // by one; printed by the child before it ends without closing its tables.
-void load_and_check_in_process() {
+void load_and_check_in_process(int run_number) {
     sped::ui::RecordingWindow window;
     sped::Settings settings;
     settings.epoch = 1976;
@@ -137,7 +140,7 @@ void load_and_check_in_process() {
         {"VERIFICA_G", sped::VERIFICA_G},
         {"VERIFICA_H, I", [](sped::Run& r) { sped::VERIFICA_H(r); sped::VERIFICA_I(r); }},
     };
-    std::string report;
+    std::string report = "  run " + std::to_string(run_number) + ":\n";
     for (const Step& s : steps) {
         const auto t0 = Clock::now();
         s.fn(run);
@@ -151,12 +154,50 @@ void load_and_check_in_process() {
     std::fflush(stdout);
 }
 
+// The program, copied into the work folder and run there; outcome says how
+// its run ended.
+ChildResult run_program(const std::string& program, const fs::path& work, std::string& outcome,
+                        bool& load_and_checks_only) {
+    const fs::path copy = work / "spedconv";
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    const std::string argument = std::string(SPED_ACCESS_CODE) + ";export.txt,out.txt";
+    const ChildResult prog = measure_child(work.string(), [&] {
+        const int null = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+
+    if (fs::exists(work / "ErrorLog.htm")) {
+        outcome = "ended with a runtime failure (ErrorLog.htm): with the writers not yet in "
+                  "this build, the run stops at the placeholder writer, so this measures load + "
+                  "checks (and the work files written after the failure)";
+        load_and_checks_only = true;
+    } else if (fs::exists(work / "out.txt") && first_lines(work / "out.txt", 1).find("Linha") !=
+                                                   std::string::npos) {
+        outcome = "wrote a run log: the checks refused the generated export:\n" +
+                  first_lines(work / "out.txt", 6);
+    } else if (fs::exists(work / "out.txt")) {
+        outcome = "wrote the output file: this measures the whole run (load, checks, writer)";
+    } else {
+        outcome = "wrote neither output nor run log (exit status " +
+                  std::to_string(prog.status) + ")";
+    }
+    remove_work_files(work);
+    return prog;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     sped::bench::ExportOptions options;
     std::string program, dir;
     bool keep = false;
+    bool steps_only = false;
+    int runs = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
@@ -165,15 +206,18 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && has_value) options.seed = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--dir" && has_value) dir = argv[++i];
         else if (a == "--keep") keep = true;
+        else if (a == "--steps-only") steps_only = true;
+        else if (a == "--runs" && has_value) runs = std::max(1, std::atoi(argv[++i]));
         else {
             std::fprintf(stderr,
-                         "usage: %s [--program PATH] [--lines N] [--seed S] [--dir DIR] [--keep]\n",
+                         "usage: %s [--program PATH] [--lines N] [--seed S] [--dir DIR] [--keep] "
+                         "[--runs R] [--steps-only]\n",
                          argv[0]);
             return 2;
         }
     }
     if (program.empty()) program = find_program(argv[0]);
-    if (program.empty() || !fs::is_regular_file(program)) {
+    if (!steps_only && (program.empty() || !fs::is_regular_file(program))) {
         std::fprintf(stderr, "load_bench: spedconv not found; pass --program PATH\n");
         return 2;
     }
@@ -202,64 +246,47 @@ int main(int argc, char** argv) {
         double floor = plain_read(export_path, lines);
         for (int i = 0; i < 2; ++i) floor = std::min(floor, plain_read(export_path, lines));
 
-        // The program, copied into the work folder and run there.
-        const fs::path copy = work / "spedconv";
-        fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
-        const std::string argument = std::string(SPED_ACCESS_CODE) + ";export.txt,out.txt";
-        const ChildResult prog = measure_child(work.string(), [&] {
-            const int null = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (null >= 0) {
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-            }
-            ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        });
-
+        ChildResult prog;
         std::string outcome;
         bool load_and_checks_only = false;
-        if (fs::exists(work / "ErrorLog.htm")) {
-            outcome = "ended with a runtime failure (ErrorLog.htm): with the writers not yet in "
-                      "this build, the run stops at the placeholder writer, so this measures load + "
-                      "checks (and the work files written after the failure)";
-            load_and_checks_only = true;
-        } else if (fs::exists(work / "out.txt") && first_lines(work / "out.txt", 1).find("Linha") !=
-                                                       std::string::npos) {
-            outcome = "wrote a run log: the checks refused the generated export:\n" +
-                      first_lines(work / "out.txt", 6);
-        } else if (fs::exists(work / "out.txt")) {
-            outcome = "wrote the output file: this measures the whole run (load, checks, writer)";
-        } else {
-            outcome = "wrote neither output nor run log (exit status " +
-                      std::to_string(prog.status) + ")";
-        }
-        remove_work_files(work);
+        if (!steps_only) prog = run_program(program, work, outcome, load_and_checks_only);
 
         // Load + checks alone, in a child process of this benchmark.
         std::printf("load + checks in-process, by step:\n");
-        const ChildResult inproc = measure_child(work.string(), load_and_check_in_process);
-        remove_work_files(work);
+        ChildResult inproc;
+        for (int r = 1; r <= runs; ++r) {
+            const ChildResult one = measure_child(work.string(), [r] { load_and_check_in_process(r); });
+            remove_work_files(work);
+            if (r == 1 || one.wall < inproc.wall) inproc = one;
+        }
 
-        const double time_ratio = prog.wall / floor;
-        const double mem_ratio = prog.peak_bytes / export_bytes;
+        const double inproc_ratio = inproc.wall / floor;
+        const double inproc_mem = inproc.peak_bytes / export_bytes;
         std::printf("\n%-34s %10s %12s %14s\n", "", "wall s", "peak MiB", "x floor time");
         std::printf("%-34s %10.3f %12s %14s\n", "plain read of the export (floor)", floor, "-", "1.0");
-        std::printf("%-34s %10.3f %12.1f %14.1f\n", "spedconv, whole process", prog.wall,
-                    mib(prog.peak_bytes), time_ratio);
-        std::printf("%-34s %10.3f %12.1f %14.1f\n", "load + checks in-process", inproc.wall,
-                    mib(inproc.peak_bytes), inproc.wall / floor);
-        std::printf("\nspedconv %s.\n", outcome.c_str());
-        std::printf("(%ld lines read by the floor; export %.1f MiB, peak memory %.2fx its size)\n\n",
-                    lines, mib(export_bytes), mem_ratio);
+        if (!steps_only)
+            std::printf("%-34s %10.3f %12.1f %14.1f\n", "spedconv, whole process", prog.wall,
+                        mib(prog.peak_bytes), prog.wall / floor);
+        std::printf("%-34s %10.3f %12.1f %14.1f\n", "load + checks in-process (best)", inproc.wall,
+                    mib(inproc.peak_bytes), inproc_ratio);
+        if (!steps_only) std::printf("\nspedconv %s.\n", outcome.c_str());
+        std::printf("(%ld lines read by the floor; export %.1f MiB)\n\n", lines, mib(export_bytes));
 
-        const bool time_ok = time_ratio <= 10.0;
-        const bool mem_ok = mem_ratio <= 3.0;
-        std::printf("target, time within 10x the floor:          %s (%.1fx; in-process %.1fx)\n",
-                    time_ok ? "holds" : "MISSED", time_ratio, inproc.wall / floor);
-        std::printf("target, peak memory within 3x export size:  %s (%.2fx; in-process %.2fx)\n",
-                    mem_ok ? "holds" : "MISSED", mem_ratio, inproc.peak_bytes / export_bytes);
-        if (!load_and_checks_only)
-            std::printf("(the targets are meant for load + checks; this run did more)\n");
+        if (steps_only) {
+            std::printf("target, time within 10x the floor:          %s (in-process %.1fx)\n",
+                        inproc_ratio <= 10.0 ? "holds" : "MISSED", inproc_ratio);
+            std::printf("target, peak memory within 3x export size:  %s (in-process %.2fx)\n",
+                        inproc_mem <= 3.0 ? "holds" : "MISSED", inproc_mem);
+        } else {
+            const double time_ratio = prog.wall / floor;
+            const double mem_ratio = prog.peak_bytes / export_bytes;
+            std::printf("target, time within 10x the floor:          %s (%.1fx; in-process %.1fx)\n",
+                        time_ratio <= 10.0 ? "holds" : "MISSED", time_ratio, inproc_ratio);
+            std::printf("target, peak memory within 3x export size:  %s (%.2fx; in-process %.2fx)\n",
+                        mem_ratio <= 3.0 ? "holds" : "MISSED", mem_ratio, inproc_mem);
+            if (!load_and_checks_only)
+                std::printf("(the targets are meant for load + checks; this run did more)\n");
+        }
 
         if (!keep) fs::remove_all(work);
         else std::printf("work folder kept: %s\n", work.c_str());

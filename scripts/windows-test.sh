@@ -3,14 +3,16 @@
 # Linux program, and runs the .exe on fixture exports on a private X display
 # (Xvfb), closing its message box and report windows with xdotool as a
 # person would; the files it writes must equal the Linux build's byte for
-# byte.
-# Usage: scripts/windows-test.sh   (build folders: $WIN_BUILD, default
+# byte. Then it saves screenshots of the windows (tests/windows/screenshots.sh)
+# in $WIN_BUILD/screenshots.
+# Usage: scripts/windows-test.sh   (WINDOWS_CASES="case_..." runs only those
+# cases, without screenshots; build folders: $WIN_BUILD, default
 # build-win/, and $LINUX_BUILD, default build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/setup.sh cmake ninja-build g++ g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 \
-  wine64 xvfb xdotool
+  wine64 xvfb xdotool x11-apps imagemagick
 
 bash scripts/windows-build.sh
 win_build=${WIN_BUILD:-build-win}
@@ -27,15 +29,20 @@ if [ "$ACCESS_CODE" != "$linux_code" ]; then
   echo "the two builds have different access codes; set SPED_ACCESS_CODE alike"
   exit 1
 fi
-# Both programs choose their code page from the same language.
-export LANG=pt_BR.UTF-8
-unset LC_ALL LC_MESSAGES
+# Both programs choose their code page from the same language (the locale
+# itself need not be installed: the programs read only the variable).
+{ export LANG=pt_BR.UTF-8; unset LC_ALL LC_MESSAGES; } 2>/dev/null
 
 source tests/windows/wine_env.sh
 source tests/windows/cases.sh
+source tests/windows/screenshots.sh
 started=$(date +%s)
 wine_env_start
 echo "wine prefix ready after $(( $(date +%s) - started )) s"
 run_all_cases
+if [ -z "${WINDOWS_CASES:-}" ]; then
+  echo "screenshots:"
+  take_screenshots "$root/$win_build/screenshots" || fail "screenshots"
+fi
 echo "windows tests: $failures failure(s), $(( $(date +%s) - started )) s"
 [ "$failures" -eq 0 ]

@@ -131,26 +131,37 @@ void LineParser::parse(std::string_view line, long line_number) {
 
 void LineParser::store(Block& block, long line_number, bool& too_wide) {
     table::Table& t = *block.table;
-    t.append();
-    // The appended row is blank, so empty texts, empty dates and zeros need
-    // no write.
+    // The row is encoded once; fields left out stay blank, so empty texts,
+    // empty dates and zeros need no put. The entry date of block G is the
+    // conversion of field 3 twice over, so a date is converted once per
+    // source field.
+    t.begin_row();
+    int date_source = -1;
+    Date date_value;
+    auto date_of = [&](int source) {
+        if (source != date_source) {
+            date_value = TC_D(run_, fields_[source]);
+            date_source = source;
+        }
+        return date_value;
+    };
     for (const Slot& s : block.slots) {
         const std::string_view v = fields_[s.source];
         switch (s.conversion) {
             case Conversion::Text:
-                if (!v.empty()) t.set(s.field, v);
+                if (!v.empty()) t.put(s.field, v);
                 break;
             case Conversion::Date: {
-                const Date d = TC_D(run_, v);
-                if (!d.empty()) t.set(s.field, d);
+                const Date d = date_of(s.source);
+                if (!d.empty()) t.put(s.field, d);
                 break;
             }
             case Conversion::CloseDate: {
                 // Blank: the period end plus 20 days. When the period end is
                 // no valid date either, this program leaves the empty date
                 // (rule 012 refuses such a record anyway).
-                const Date d = is_empty(v) ? TC_D(run_, fields_[3]) + 20 : TC_D(run_, v);
-                if (!d.empty()) t.set(s.field, d);
+                const Date d = is_empty(v) ? date_of(3) + 20 : date_of(s.source);
+                if (!d.empty()) t.put(s.field, d);
                 break;
             }
             case Conversion::EntryNumber:
@@ -163,14 +174,15 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
                     too_wide = true;
                     x = 0;
                 }
-                if (x != 0) t.set(s.field, x);
+                if (x != 0) t.put(s.field, x);
                 break;
             }
             case Conversion::LineNumber:
-                t.set(s.field, static_cast<double>(line_number));
+                t.put(s.field, static_cast<double>(line_number));
                 break;
         }
     }
+    t.end_row();
 }
 
 }  // namespace sped::input

@@ -33,7 +33,7 @@ namespace {
     if (file_exists(output)) delete_file(output);
 
     // 9.
-    run.st.VTRATA = "F";
+    run.st.VTRATA = std::string(1, 'F');  // (a literal assignment trips a false -Wrestrict of g++ 12)
 
     // 10. Build, centre and activate the main window.
     ui::Window& w = run.win;

@@ -3,24 +3,22 @@
 
 namespace sped {
 
-// The ECD and FCONT writers are not part of this build: each placeholder is
-// a runtime failure, so a valid export never yields an empty output file
-// reported as success.
+namespace {
+
+// A writer that is not part of this build: a runtime failure, so a valid
+// export never yields an empty output file reported as success.
+Writer missing_writer(const char* procedure, const char* kind) {
+    return [procedure, kind](Run& run) {
+        SPED_PROC(run, procedure);
+        throw RuntimeFailure(std::string("The ") + kind + " writer is not part of this build");
+    };
+}
+
+}  // namespace
+
 Writers default_writers() {
-    Writers w;
-    w.G_FFAZSPED = [](Run& run) {
-        SPED_PROC(run, "G_FFAZSPED");
-        throw RuntimeFailure("The ECD writer is not part of this build");
-    };
-    w.B_FFAZSPED = [](Run& run) {
-        SPED_PROC(run, "B_FFAZSPED");
-        throw RuntimeFailure("The ECD writer is not part of this build");
-    };
-    w.FCONT_1 = [](Run& run) {
-        SPED_PROC(run, "FCONT_1");
-        throw RuntimeFailure("The FCONT writer is not part of this build");
-    };
-    return w;
+    return {missing_writer("G_FFAZSPED", "ECD"), missing_writer("B_FFAZSPED", "ECD"),
+            missing_writer("FCONT_1", "FCONT")};
 }
 
 }  // namespace sped

@@ -52,6 +52,7 @@ RowStore::RowStore(const std::vector<FieldDef>& fields) {
                     throw RuntimeFailure("Text field " + std::string(f.name) +
                                          " must be 1 to 255 bytes wide");
                 slots_.push_back({f.type, text_count_++});
+                text_widths_.push_back(static_cast<std::size_t>(f.width));
                 largest += 1 + static_cast<std::size_t>(f.width);
                 break;
         }
@@ -157,12 +158,45 @@ void RowStore::put_number(int i, double v) { std::memcpy(&scratch_[slots_[i].at]
 void RowStore::put_date(int i, std::int32_t v) { std::memcpy(&scratch_[slots_[i].at], &v, sizeof v); }
 
 void RowStore::commit_record() {
-    // The texts may be views into this arena, so the record is built apart first.
+    // Written straight into the arena: the texts may be views into it, but
+    // the new record takes fresh space and chunks never move.
+    std::size_t size = binary_size_ + text_count_;
+    for (const std::string_view& part : parts_) size += part.size();
+    const std::uint64_t addr = arena_.take(size);
+    char* out = arena_.at(addr);
+    std::memcpy(out, scratch_.data(), binary_size_);
+    char* text = out + binary_size_ + text_count_;
     for (std::uint32_t k = 0; k < text_count_; ++k) {
-        scratch_[binary_size_ + k] = static_cast<char>(parts_[k].size());
-        scratch_.append(parts_[k]);
+        const std::string_view part = parts_[k];
+        out[binary_size_ + k] = static_cast<char>(part.size());
+        if (!part.empty()) std::memcpy(text, part.data(), part.size());
+        text += part.size();
     }
-    put_record(scratch_);
+    offsets_.push_back(addr);
+    live_ += size;
+}
+
+std::string_view RowStore::joined_text(std::size_t r, std::string& buf) const {
+    const char* rec = record(r);
+    const auto* lens = reinterpret_cast<const unsigned char*>(rec + binary_size_);
+    std::uint32_t last = text_count_;
+    while (last > 0 && lens[last - 1] == 0) --last;
+    // Contiguous when every text before the last non-empty one fills its width.
+    std::size_t bytes = 0;
+    bool contiguous = true;
+    for (std::uint32_t k = 0; k < last; ++k) {
+        bytes += lens[k];
+        if (k + 1 < last && lens[k] != text_widths_[k]) contiguous = false;
+    }
+    const char* text = rec + binary_size_ + text_count_;
+    if (contiguous) return {text, bytes};
+    buf.clear();
+    for (std::uint32_t k = 0; k < last; ++k) {
+        buf.append(text, lens[k]);
+        text += lens[k];
+        if (k + 1 < last) buf.append(text_widths_[k] - lens[k], ' ');
+    }
+    return buf;
 }
 
 void RowStore::keep_only(const std::vector<std::uint8_t>& keep) {

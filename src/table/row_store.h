@@ -73,6 +73,11 @@ public:
     void put_date(int i, std::int32_t v);
     void commit_record();
 
+    // The texts of record r, each padded to its width, joined, the trailing
+    // blanks of the whole dropped: a view into the arena when no padding
+    // falls between them, else built in buf.
+    std::string_view joined_text(std::size_t r, std::string& buf) const;
+
     // Keeps the records whose flag is non-zero, in their order.
     void keep_only(const std::vector<std::uint8_t>& keep);
     void clear();
@@ -95,6 +100,7 @@ private:
     std::vector<Slot> slots_;
     std::uint32_t binary_size_ = 0;
     std::uint32_t text_count_ = 0;
+    std::vector<std::size_t> text_widths_;  // by text ordinal
     std::string blank_;             // the encoded blank record
     Arena arena_;
     std::vector<std::uint64_t> offsets_;  // record addresses in the arena

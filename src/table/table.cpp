@@ -55,7 +55,10 @@ public:
         def_.index_key = index_key_;
         def_.fields = def.fields;
         for (std::size_t i = 0; i < names_.size(); ++i) def_.fields[i].name = names_[i];
-        for (const FieldDef& f : def_.fields) record_width_ += static_cast<std::size_t>(f.width);
+        for (const FieldDef& f : def_.fields) {
+            record_width_ += static_cast<std::size_t>(f.width);
+            if (f.type != FieldType::Text) all_text_ = false;
+        }
     }
 
     std::vector<std::string> names_;
@@ -67,6 +70,7 @@ public:
     std::vector<std::uint8_t> deleted_;
     std::unique_ptr<KeyIndex> index_;
     std::size_t record_width_ = 0;
+    bool all_text_ = true;
     bool use_index_ = false;
     std::uint32_t cur_ = 0;        // record number; 0 at the end of table
     std::size_t place_ = kNoPlace; // the current record's place in index order, when known
@@ -291,6 +295,42 @@ void Table::set(Field f, Date v) {
 void Table::append() {
     store_->rows_.append_blank();
     store_->appended();
+}
+
+void Table::begin_row() { store_->rows_.begin_record(); }
+
+void Table::put(Field f, std::string_view v) {
+    TableStore& s = *store_;
+    const FieldDef& d = s.def(f);
+    if (d.type != FieldType::Text) wrong_kind(d, "a text");
+    s.rows_.put_text(f.index, stored_text(v, d));
+}
+
+void Table::put(Field f, double v) {
+    TableStore& s = *store_;
+    const FieldDef& d = s.def(f);
+    if (d.type != FieldType::Number) wrong_kind(d, "a number");
+    s.rows_.put_number(f.index, stored_number(v, d, s.scratch_));
+}
+
+void Table::put(Field f, Date v) {
+    TableStore& s = *store_;
+    const FieldDef& d = s.def(f);
+    if (d.type != FieldType::Date) wrong_kind(d, "a date");
+    s.rows_.put_date(f.index, v.serial());
+}
+
+void Table::end_row() {
+    store_->rows_.commit_record();
+    store_->appended();
+}
+
+std::string_view Table::joined_text(std::string& buf) const {
+    const TableStore& s = *store_;
+    if (!s.all_text_)
+        throw RuntimeFailure("Data type error: the fields of " + s.alias_ + " are not all texts");
+    if (s.cur_ == 0) return {};
+    return s.rows_.joined_text(s.cur_ - 1, buf);
 }
 
 void Table::mark_deleted() {

@@ -50,7 +50,10 @@ public:
     long count() const;      // records, marked ones included
 
     // The current record's fields; the blank record at the end of table.
-    std::string_view text(Field f) const;  // stored bytes, trailing blanks dropped
+    // A read of another kind than the field's type is a RuntimeFailure,
+    // except padded, which gives any field as its file form.
+    std::string_view text(Field f) const;  // stored bytes, trailing blanks dropped;
+                                           // valid until the table next changes
     std::string padded(Field f) const;     // the full width, trailing blanks included
     void append_padded(Field f, std::string& out) const;
     double number(Field f) const;
@@ -62,6 +65,25 @@ public:
     void set(Field f, const char* v) { set(f, std::string_view(v)); }
 
     void append();                 // a blank record after the last, made current
+
+    // Appends one record encoded once, as append() and then set() of some
+    // fields would: begin_row, then put of each field at most once (the
+    // others stay blank), then end_row, which appends it and makes it
+    // current. The field rules of set() apply; a text is kept as a view
+    // until end_row, so it must stay valid until then.
+    void begin_row();
+    void put(Field f, std::string_view v);
+    void put(Field f, double v);
+    void put(Field f, Date v);
+    void put(Field f, const char* v) { put(f, std::string_view(v)); }
+    void end_row();
+
+    // The current record's text fields, each padded to its width, joined,
+    // the trailing blanks of the whole dropped (empty at the end of table).
+    // Only for a table whose fields are all texts (RuntimeFailure
+    // otherwise). A view into the table when no padding falls between the
+    // fields, else built in buf; valid until the table or buf next changes.
+    std::string_view joined_text(std::string& buf) const;
     void mark_deleted();
     bool deleted() const;
     void pack();                   // drops marked records, renumbers, rebuilds the index, goes top
@@ -72,7 +94,8 @@ public:
     void create_index(std::string_view file, Field key);  // becomes the controlling order, goes top
     void clear_index();            // record order controls
     bool has_index() const;
-    void set_order(int order);     // 0 record order, 1 the index; the current record stays
+    void set_order(int order);     // 0 record order, 1 the index (RuntimeFailure without
+                                   // one); the current record stays
     int order() const;
 
     // In index order, the first record whose key begins with the text

@@ -1,5 +1,7 @@
 #include "table/text_import.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -87,6 +89,34 @@ std::string import_file_name(std::string_view name) {
     return s;
 }
 
+namespace {
+
+// The next byte of interest (CR, LF or 0x1A) at or after p, else end. The
+// last place found for each byte is kept, so a file that uses only one of
+// them is not searched again for the others on every line.
+class LineEndFinder {
+public:
+    void reset() { cr_ = lf_ = sub_ = nullptr; }
+    const char* next(const char* p, const char* end) {
+        return std::min({find(cr_, '\r', p, end), find(lf_, '\n', p, end),
+                         find(sub_, '\x1A', p, end)});
+    }
+
+private:
+    static const char* find(const char*& cached, char c, const char* p, const char* end) {
+        if (cached == nullptr || cached < p) {
+            const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+            cached = hit ? static_cast<const char*>(hit) : end;
+        }
+        return cached;
+    }
+    const char* cr_ = nullptr;
+    const char* lf_ = nullptr;
+    const char* sub_ = nullptr;
+};
+
+}  // namespace
+
 bool read_lines(const std::string& path, std::size_t max_bytes,
                 const std::function<void(std::string_view)>& each_line) {
     bool held = false;
@@ -94,33 +124,51 @@ bool read_lines(const std::string& path, std::size_t max_bytes,
     if (held) return false;
 
     std::vector<char> chunk(kChunk);
-    std::string line;
-    line.reserve(max_bytes);
-    std::size_t line_bytes = 0;  // bytes of the line, the dropped overflow included
+    // A line is handed over as a view into the chunk when it lies whole in
+    // it; one that spans chunks or holds a 0x1A is gathered here first.
+    std::string pending;
+    pending.reserve(max_bytes);
+    bool gathering = false;      // the current line has bytes in `pending` (or dropped)
     char pair_end = 0;           // the line end that a following LF / CR would complete
+    LineEndFinder finder;
+    auto gather = [&](const char* from, const char* to) {
+        const std::size_t room = max_bytes - std::min(max_bytes, pending.size());
+        pending.append(from, std::min(room, static_cast<std::size_t>(to - from)));
+        gathering = true;
+    };
     for (;;) {
         const std::size_t n = in.read(chunk.data(), chunk.size());
         if (n == 0) break;
-        for (std::size_t i = 0; i < n; ++i) {
-            const char c = chunk[i];
-            if (c == '\x1A') continue;
-            if (c == '\r' || c == '\n') {
-                if (pair_end == c) {  // CR LF or LF CR: the second half of one line end
-                    pair_end = 0;
-                    continue;
-                }
-                each_line(line);
-                line.clear();
-                line_bytes = 0;
-                pair_end = c == '\r' ? '\n' : '\r';
-                continue;
+        const char* p = chunk.data();
+        const char* const end = p + n;
+        finder.reset();
+        while (p < end) {
+            const char* q = finder.next(p, end);
+            if (q > p) pair_end = 0;  // bytes of a line (0x1A leaves a pair open)
+            if (q == end) {
+                gather(p, end);
+                break;
             }
-            pair_end = 0;
-            if (line.size() < max_bytes) line += c;
-            ++line_bytes;
+            const char c = *q;
+            if (c == '\x1A') {
+                if (q > p) gather(p, q);
+            } else if (q == p && pair_end == c) {
+                pair_end = 0;  // CR LF or LF CR: the second half of one line end
+            } else {
+                if (gathering) {
+                    gather(p, q);
+                    each_line(pending);
+                    pending.clear();
+                    gathering = false;
+                } else {
+                    each_line(std::string_view(p, std::min(max_bytes, static_cast<std::size_t>(q - p))));
+                }
+                pair_end = c == '\r' ? '\n' : '\r';
+            }
+            p = q + 1;
         }
     }
-    if (line_bytes > 0) each_line(line);
+    if (gathering) each_line(pending);
     return true;
 }
 

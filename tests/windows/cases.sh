@@ -86,13 +86,16 @@ check_failed_run_end() {  # check_failed_run_end FLAGS
 }
 
 case_failed_run_log_matches_linux() {
-  new_case "failed run without flags: the run log is the Linux build's" failed-export.txt
-  mkdir -p "$case_dir/win/out"
-  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};failed-export.txt,.\\out\\ecd.txt"
+  new_case "failed run without flags, paths with blanks: the run log is the Linux build's" failed-export.txt
+  # The argument is quoted on the command line because of its blanks.
+  cp "$FIXTURES/failed-export.txt" "$case_dir/win/dados exportados.txt"
+  mkdir -p "$case_dir/win/saida final"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" \
+    "${ACCESS_CODE};dados exportados.txt , .\\saida final\\ecd.txt"
   expect_exit_0
   run_linux "${ACCESS_CODE};failed-export.txt,ecd.txt"
-  check "run log as on Linux" same_file "$case_dir/win/out/kalpo.log" "$case_dir/linux/ecd.txt"
-  check "no output file" test ! -e "$case_dir/win/out/ecd.txt"
+  check "run log as on Linux" same_file "$case_dir/win/saida final/kalpo.log" "$case_dir/linux/ecd.txt"
+  check "no output file" test ! -e "$case_dir/win/saida final/ecd.txt"
   check "work files deleted (Windows)" no_work_files "$case_dir/win"
   check "work files deleted (Linux)" no_work_files "$case_dir/linux"
   check "no ErrorLog.htm" test ! -e "$case_dir/bin/ErrorLog.htm"
@@ -135,7 +138,8 @@ case_report_escape() {
   check "Esc on the main window leaves the report open" report_still_open
   # The report active again: Tab keeps the focus on the list, so neither
   # Space nor Return presses the button.
-  wine_click "$report" 200 "$WINE_CAPTION_DY"
+  wine_geometry "$report"
+  wine_click "$report" $((WIDTH - 150)) "$WINE_CAPTION_DY"  # right of the main window
   wine_keys "$report" Tab Tab Tab space Return
   check "Tab, Space and Return leave the report open" report_still_open
   wine_keys "$report" Escape
@@ -204,14 +208,11 @@ case_successful_run() {
   end_case
 }
 
+# Runs every case, or only those named in $WINDOWS_CASES (blank-separated).
 run_all_cases() {
-  case_failed_run_log_matches_linux
-  case_missing_export_message_box
-  case_access_code_wrong
-  case_report_escape
-  case_report_button
-  case_report_access_key
-  case_report_close_box
-  case_main_window_closed_during_report
-  case_successful_run
+  local all="case_failed_run_log_matches_linux case_missing_export_message_box
+    case_access_code_wrong case_report_escape case_report_button case_report_access_key
+    case_report_close_box case_main_window_closed_during_report case_successful_run"
+  local c
+  for c in ${WINDOWS_CASES:-$all}; do "$c"; done
 }
