@@ -142,6 +142,10 @@ void Win32Window::set_mode_label(std::string_view text) {
 }
 
 void Win32Window::set_status(std::string_view text) {
+    // A writer may repeat its text; the line already shows it.
+    if (status_changed_ && text == status_text_) return;
+    status_text_.assign(text);
+    status_changed_ = true;
     set_label(status_, status_font_, text, kStatusLine.changed_height);
     refresh(status_);
 }

@@ -56,6 +56,8 @@ private:
     HFONT status_font_ = nullptr;
     ReportWindow* open_report_ = nullptr;
     ULONGLONG last_pump_ = 0;
+    std::string status_text_;     // the status line's text after its first change
+    bool status_changed_ = false;
 };
 
 }  // namespace sped::ui::win32
