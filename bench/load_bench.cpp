@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,8 +71,17 @@ double plain_read(const std::string& path, long& lines) {
     return seconds_since(t0);
 }
 
+// CPU seconds of this process so far; unlike wall time, hardly moved by
+// other work on a busy machine.
+double cpu_seconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 struct ChildResult {
     double wall = 0;
+    double cpu = 0;
     double peak_bytes = 0;
     int status = 0;
 };
@@ -92,6 +102,10 @@ ChildResult measure_child(const std::string& dir, const std::function<void()>& b
     if (::wait4(pid, &r.status, 0, &usage) < 0) throw std::runtime_error("wait4 failed");
     r.wall = seconds_since(t0);
     r.peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
+    auto secs = [](const timeval& tv) {
+        return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
+    };
+    r.cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
     return r;
 }
 
@@ -143,9 +157,11 @@ void load_and_check_in_process(int run_number) {
     std::string report = "  run " + std::to_string(run_number) + ":\n";
     for (const Step& s : steps) {
         const auto t0 = Clock::now();
+        const double c0 = cpu_seconds();
         s.fn(run);
         char line[96];
-        std::snprintf(line, sizeof line, "    %-14s %7.3f s\n", s.name, seconds_since(t0));
+        std::snprintf(line, sizeof line, "    %-14s %7.3f s  (cpu %.3f s)\n", s.name, seconds_since(t0),
+                      cpu_seconds() - c0);
         report += line;
     }
     report += run.st.VTEMERRO ? "    (the checks found errors: the export is not valid)\n"
@@ -257,6 +273,7 @@ int main(int argc, char** argv) {
         for (int r = 1; r <= runs; ++r) {
             const ChildResult one = measure_child(work.string(), [r] { load_and_check_in_process(r); });
             remove_work_files(work);
+            std::printf("    whole child: wall %.3f s, cpu %.3f s\n", one.wall, one.cpu);
             if (r == 1 || one.wall < inproc.wall) inproc = one;
         }
 

@@ -98,12 +98,14 @@ void LineParser::parse(std::string_view line, long line_number) {
     fields_[1] = line.substr(1, 1);
     int count = 1;
     int next = 2;
+    // One pass over the bytes: fields are short, so a plain loop beats a
+    // search call per field.
     std::size_t start = line.size() >= 3 ? 3 : line.size();
-    for (std::size_t bar = line.find('|', start); bar != std::string_view::npos;
-         bar = line.find('|', start)) {
-        if (next <= kMaxFields) fields_[next++] = line.substr(start, bar - start);
+    for (std::size_t i = start; i < line.size(); ++i) {
+        if (line[i] != '|') continue;
+        if (next <= kMaxFields) fields_[next++] = line.substr(start, i - start);
         ++count;
-        start = bar + 1;
+        start = i + 1;
     }
 
     flags_[letter - 'A'] = true;

@@ -21,9 +21,13 @@ void VERIST000(Run& run) {
 
     // campo1, campo2 and campo3 joined as the full 600 bytes would be: the
     // row's bytes as stored when the line needs no padding inside.
+    // ESBARRA is called only when the bar's position changes; it would not
+    // draw an equal position again.
     std::string joined;
+    int bar = 0;
     for (long k = 1; !arq.eof(); ++k) {
-        ESBARRA(run, static_cast<int>(whole_part(static_cast<double>(k) / n * 100)));
+        const int position = static_cast<int>(whole_part(static_cast<double>(k) / n * 100));
+        if (position != bar) ESBARRA(run, bar = position);
         parser.parse(trim(arq.joined_text(joined)), arq.recno());
         arq.skip();
     }

@@ -35,6 +35,21 @@ double stored_number(double v, const FieldDef& field, std::string& scratch) {
         if (!fits) too_wide(v, field);
         return v + 0.0;  // no negative zero
     }
+    // Below 10^(15 - d) the number text holds every digit that rounding to d
+    // decimals keeps, so the value read back is round_dec's: the double
+    // nearest to the rounded decimal. A value that already is the nearest
+    // double of a decimal of d places (an amount read from text) is its own
+    // rounding. The value surely fits when its rounding stays below 0.9 x
+    // 10^(integer bytes, less one for a sign); the rest is decided by the
+    // number text itself.
+    if (int_bytes >= 1 && int_bytes <= 16 && d <= 15 && std::fabs(v) < kPow10[15 - d]) {
+        double r = v;
+        const double scaled = std::nearbyint(v * kPow10[d]);
+        if (scaled / kPow10[d] != v) r = round_dec(v, d);
+        const int room = r < 0 ? int_bytes - 1 : int_bytes;
+        if (r == 0) return 0.0;
+        if (room >= 1 && std::fabs(r) < 0.9 * kPow10[room]) return r;
+    }
     scratch.clear();
     append_num_text(scratch, v, w, field.decimals);
     if (scratch.find('*') != std::string::npos) too_wide(v, field);

@@ -3,9 +3,22 @@
 // order. Text keys compare as the whole padded field by collating weight,
 // dates in calendar order (the empty date first), numbers numerically.
 //
+// The order is one contiguous array of entries, each the key in a form that
+// compares with memcmp (a text's padded bytes mapped through the collating
+// weights, a date or a number as order-preserving big-endian bytes) followed
+// by the record number, big-endian. Comparing two entries with memcmp is
+// comparing (key, record number), and a seek is a binary search that never
+// leaves the array.
+//
 // Appends and moved keys are queued and merged in before the order is next
 // read, so a bulk append costs one sort and one merge, not a shifting insert
 // per row. Record numbers here are 1-based.
+//
+// A small index that is sought many times without changing (a chart of
+// accounts looked up for every journal line) also gets a hash of its
+// distinct text keys, so a seek of a whole key is one probe instead of a
+// binary search. It is built only once a run of unchanged seeks has paid for
+// it, and dropped at the next change.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,40 +45,60 @@ public:
     // and is queued to enter again under its new key.
     void key_changing(std::uint32_t recno);
 
-    // The order, with every queued record merged in.
-    const std::vector<std::uint32_t>& order();
+    // The record at a place of the order (every queued record merged in).
+    std::uint32_t recno_at(std::size_t place) {
+        merge_queued();
+        return recno_of(entries_.data() + place * stride_);
+    }
+    std::size_t size() {
+        merge_queued();
+        return entries_.size() / stride_;
+    }
+    // The record numbers in order, for the index file.
+    std::vector<std::uint32_t> order();
     // The place of a record in the order.
     std::size_t position(std::uint32_t recno);
 
-    // The first place whose key is not below the search value; the key at
-    // the place matches when compare_prefix / the key equals it.
-    std::size_t lower_bound_text(std::string_view s);
-    std::size_t lower_bound_date(std::int32_t d);
-    std::size_t lower_bound_number(double n);
-    // The key's first bytes (as many as s has, padded key) against s.
-    int compare_prefix(std::uint32_t recno, std::string_view s) const;
-    std::int32_t date_key(std::uint32_t recno) const { return rows_.date(recno - 1, field_); }
-    double number_key(std::uint32_t recno) const { return rows_.number(recno - 1, field_); }
+    // The first place whose key is not below the search value; hit tells
+    // whether the key there matches: for a text, whether it begins with s
+    // (as many bytes as s has, the key padded), for a date or a number,
+    // whether it equals it.
+    std::size_t seek_text(std::string_view s, bool& hit);
+    std::size_t seek_date(std::int32_t d, bool& hit);
+    std::size_t seek_number(double n, bool& hit);
 
 private:
-    int compare_keys(std::uint32_t a, std::uint32_t b) const;
-    bool before(std::uint32_t a, std::uint32_t b) const;  // key, then record number
+    std::uint32_t recno_of(const unsigned char* entry) const {
+        const unsigned char* p = entry + key_bytes_;
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+    }
+    // Writes the entry of a record (its current key) at out.
+    void make_entry(std::uint32_t recno, unsigned char* out) const;
+    // The first place whose key bytes compare at or above (or, with
+    // strictly, above) the m bytes at k.
+    std::size_t lower_bound_key(const unsigned char* k, std::size_t m, bool strictly) const;
     void merge_queued();
+    void changed();  // the order changed: the hash of whole keys is stale
+    // The place of the first entry whose whole key is k, when the hash of
+    // whole keys is in use; -1 when not in use, -2 for no such key.
+    long hashed_place(const unsigned char* k);
+    void build_hash();
+    void sort_entries(std::vector<unsigned char>& buf) const;
 
     const RowStore& rows_;
     int field_;
     FieldType type_;
-    std::size_t width_;
+    std::size_t width_;       // of a text key
+    std::size_t key_bytes_;   // the key part of an entry
+    std::size_t stride_;      // key bytes + 4
     const CodePage& cp_;
     std::string file_;
-    std::vector<std::uint32_t> sorted_;
+    std::vector<unsigned char> entries_;   // the merged order
     std::vector<std::uint32_t> queued_;
     std::vector<bool> is_queued_;          // by record number - 1
-    std::vector<std::uint32_t> merge_buf_;
+    std::vector<std::uint32_t> hash_;      // place + 1 of the first of each key; 0 empty
+    std::size_t seeks_unchanged_ = 0;      // whole-key seeks since the last change
 };
-
-// Compares two stored texts of one field (trailing blanks dropped) as their
-// padded values, by the collating weights of the code page.
-int compare_padded(std::string_view a, std::string_view b, const CodePage& cp);
 
 }  // namespace sped::table

@@ -1,7 +1,13 @@
 #include "table/row_store.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "common/failure.h"
 
@@ -11,11 +17,32 @@ namespace {
 constexpr std::int32_t kEmptyDate = std::numeric_limits<std::int32_t>::min();
 }
 
+char* Arena::new_chunk(bool huge) {
+#if defined(__linux__)
+    // Aligned to its size, so the kernel can back it with one huge page.
+    void* p = std::aligned_alloc(kChunk, kChunk);
+    if (p == nullptr) throw std::bad_alloc();
+    if (huge) ::madvise(p, kChunk, MADV_HUGEPAGE);  // a hint; ordinary pages otherwise
+    return static_cast<char*>(p);
+#else
+    (void)huge;
+    return new char[kChunk];
+#endif
+}
+
+void Arena::FreeChunk::operator()(char* p) const {
+#if defined(__linux__)
+    std::free(p);
+#else
+    delete[] p;
+#endif
+}
+
 std::uint64_t Arena::take(std::size_t n) {
     const std::uint64_t limit = std::uint64_t{chunks_.size()} << kShift;
     if (end_ + n > limit) {  // the rest of the last chunk stays unused
         end_ = limit;
-        chunks_.emplace_back(new char[kChunk]);
+        chunks_.emplace_back(new_chunk(!chunks_.empty()));
     }
     const std::uint64_t addr = end_;
     end_ += n;

@@ -21,10 +21,13 @@
 namespace sped::table {
 
 // Bytes in fixed chunks that never move, so growing costs no copy and no
-// doubling; a record never spans two chunks.
+// doubling; a record never spans two chunks. A chunk is one huge page where
+// the system offers them: a table of a million rows then costs tens of page
+// faults instead of tens of thousands. The first chunk uses ordinary pages,
+// so a small table stays small.
 class Arena {
 public:
-    static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kChunkBytes = std::size_t{1} << 21;
     char* at(std::uint64_t addr) {
         return chunks_[addr >> kShift].get() + (addr & kMask);
     }
@@ -40,10 +43,14 @@ public:
     std::size_t bytes() const { return chunks_.size() << kShift; }
 
 private:
-    static constexpr unsigned kShift = 20;
+    static constexpr unsigned kShift = 21;
     static constexpr std::uint64_t kChunk = std::uint64_t{1} << kShift;
     static constexpr std::uint64_t kMask = kChunk - 1;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    struct FreeChunk {
+        void operator()(char* p) const;
+    };
+    static char* new_chunk(bool huge);
+    std::vector<std::unique_ptr<char[], FreeChunk>> chunks_;
     std::uint64_t end_ = 0;
 };
 

@@ -91,8 +91,8 @@ public:
     std::size_t place() {
         if (cur_ == 0) return count();
         if (!ordered()) return cur_ - 1;
-        const auto& order = index_->order();
-        if (place_ >= order.size() || order[place_] != cur_) place_ = index_->position(cur_);
+        if (place_ >= index_->size() || index_->recno_at(place_) != cur_)
+            place_ = index_->position(cur_);
         return place_;
     }
 
@@ -102,7 +102,7 @@ public:
             return;
         }
         if (ordered()) {
-            cur_ = index_->order()[p];
+            cur_ = index_->recno_at(p);
             place_ = p;
         } else {
             cur_ = static_cast<std::uint32_t>(p + 1);
@@ -407,7 +407,7 @@ bool settle_seek(TableStore& s, std::size_t p, bool hit) {
     s.bof_ = false;
     s.found_ = hit;
     if (hit) {
-        s.cur_ = s.index_->order()[p];
+        s.cur_ = s.index_->recno_at(p);
         s.place_ = p;
     } else {
         s.cur_ = 0;
@@ -418,26 +418,23 @@ bool settle_seek(TableStore& s, std::size_t p, bool hit) {
 
 bool Table::seek(std::string_view key) {
     TableStore& s = *store_;
-    KeyIndex& ix = seek_index(s, FieldType::Text);
-    const std::size_t p = ix.lower_bound_text(key);
-    const auto& order = ix.order();
-    return settle_seek(s, p, p < order.size() && ix.compare_prefix(order[p], key) == 0);
+    bool hit = false;
+    const std::size_t p = seek_index(s, FieldType::Text).seek_text(key, hit);
+    return settle_seek(s, p, hit);
 }
 
 bool Table::seek(Date key) {
     TableStore& s = *store_;
-    KeyIndex& ix = seek_index(s, FieldType::Date);
-    const std::size_t p = ix.lower_bound_date(key.serial());
-    const auto& order = ix.order();
-    return settle_seek(s, p, p < order.size() && ix.date_key(order[p]) == key.serial());
+    bool hit = false;
+    const std::size_t p = seek_index(s, FieldType::Date).seek_date(key.serial(), hit);
+    return settle_seek(s, p, hit);
 }
 
 bool Table::seek(double key) {
     TableStore& s = *store_;
-    KeyIndex& ix = seek_index(s, FieldType::Number);
-    const std::size_t p = ix.lower_bound_number(key);
-    const auto& order = ix.order();
-    return settle_seek(s, p, p < order.size() && ix.number_key(order[p]) == key);
+    bool hit = false;
+    const std::size_t p = seek_index(s, FieldType::Number).seek_number(key, hit);
+    return settle_seek(s, p, hit);
 }
 
 bool Table::found() const { return store_->found_; }

@@ -36,8 +36,11 @@ void apply(Run& run, const table::Table& t, const BoundRule& r, double line, std
     if (broken(t, r, buf)) ANEXAERRO(run, r.rule->code, line, r.rule->text);
 }
 
-void walk_progress(Run& run, long k, double n) {
-    ESBARRA(run, static_cast<int>(whole_part(safe_div(static_cast<double>(k), n) * 100)));
+void WalkBar::before_row(long k) {
+    const int position = static_cast<int>(whole_part(safe_div(static_cast<double>(k), n_) * 100));
+    if (position == last_) return;
+    last_ = position;
+    ESBARRA(run_, position);
 }
 
 bool seek_padded(table::Table& in, const table::Table& from, table::Field f, std::string& buf) {

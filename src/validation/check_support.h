@@ -35,9 +35,20 @@ bool broken(const table::Table& t, const BoundRule& r, std::string& buf);
 // the rule fails.
 void apply(Run& run, const table::Table& t, const BoundRule& r, double line, std::string& buf);
 
-// The bar before the k-th row (k from 1) of a walk over n rows: the whole
-// part of k / n, times 100.
-void walk_progress(Run& run, long k, double n);
+// The bar of a walk over n rows: before the k-th row (k from 1) the whole
+// part of k / n, times 100. ESBARRA is called only when that position
+// changes (it would not draw an equal position again), so a walk of a
+// million rows makes a hundred calls, not a million.
+class WalkBar {
+public:
+    WalkBar(Run& run, double n) : run_(run), n_(n) {}
+    void before_row(long k);
+
+private:
+    Run& run_;
+    double n_;
+    int last_ = -1;
+};
 
 // The frame of a check that walks its block in record order (B, C, D, H,
 // I): status text, bar at 0, the block's area selected on its first row;
@@ -69,9 +80,10 @@ void walk_index_order(Run& run, const TableDef& def, std::string_view status, Pe
     const double n = static_cast<double>(t.count());
     t.go_top();
     ESBARRA(run, 0);
+    WalkBar bar(run, n);
     long k = 0;
     while (!t.eof()) {
-        walk_progress(run, ++k, n);
+        bar.before_row(++k);
         per_row(t);
         t.skip();
     }

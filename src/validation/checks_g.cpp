@@ -72,9 +72,10 @@ void VERIFICA_G(Run& run) {
             ANEXAERRO(run, validation::kSyntheticCode, line, validation::kSyntheticText);
     };
 
+    validation::WalkBar bar(run, n);
     long k = 0;
     while (!g.eof()) {
-        validation::walk_progress(run, ++k, n);
+        bar.before_row(++k);
         const double line = g.number(linha);
         validation::apply(run, g, entry_number, line, buf);
         validation::apply(run, g, entry_date, line, buf);

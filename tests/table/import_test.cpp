@@ -55,6 +55,77 @@ TEST(FixedWidthImport, LineEndsAndDroppedBytes) {
     }
 }
 
+// The lines of a byte stream by the line rules, byte by byte: the model
+// that the block reads of the import must agree with.
+std::vector<std::string> model_lines(const std::string& bytes, std::size_t max_bytes) {
+    std::vector<std::string> out;
+    std::string line;
+    bool has_bytes = false;
+    char pair_end = 0;
+    for (char c : bytes) {
+        if (c == '\x1A') continue;
+        if (c == '\r' || c == '\n') {
+            if (pair_end == c) {
+                pair_end = 0;
+                continue;
+            }
+            out.push_back(line.substr(0, max_bytes));
+            line.clear();
+            has_bytes = false;
+            pair_end = c == '\r' ? '\n' : '\r';
+            continue;
+        }
+        pair_end = 0;
+        line += c;
+        has_bytes = true;
+    }
+    if (has_bytes) out.push_back(line.substr(0, max_bytes));
+    return out;
+}
+
+TEST(FixedWidthImport, LinesAcrossReadBlocksFollowTheLineRules) {
+    // Several megabytes of short and long lines, line ends of every kind and
+    // 0x1A bytes, so that line ends, pairs and dropped bytes fall on the
+    // boundaries of the blocks the file is read in.
+    struct Case {
+        const char* name;
+        const char* alphabet;  // the bytes the stream is drawn from
+        unsigned long_line_every;
+    } cases[] = {
+        {"mixed ends", "ab|\r\n\x1A", 0},
+        {"CR only, long lines", "abcdefgh\r", 50},
+        {"LF only", "abcdefgh\n", 0},
+        {"CR LF pairs and 0x1A", "abc\x1A\r\n\r\n", 7},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        std::string bytes;
+        unsigned seed = 4242;
+        const std::string alphabet = c.alphabet;
+        while (bytes.size() < (std::size_t{3} << 20) + 777) {
+            seed = seed * 1103515245u + 12345u;
+            const unsigned r = seed >> 8;
+            if (c.long_line_every && r % c.long_line_every == 0)
+                bytes.append(700 + r % 300, 'L');
+            else
+                bytes += alphabet[r % alphabet.size()];
+        }
+        test::write_file("big.txt", bytes);
+        Table t{tables::ARQ_000, CodePage::byte_order_page()};
+        t.import_text("big.txt");
+        const std::vector<std::string> want = model_lines(bytes, 600);
+        ASSERT_EQ(t.count(), static_cast<long>(want.size())) << c.name;
+        std::string buf;
+        for (long r = 1; r <= t.count(); ++r) {
+            t.go_to(r);
+            std::string padded;
+            for (const char* f : {"campo1", "campo2", "campo3"}) padded += t.padded(t.field(f));
+            ASSERT_EQ(padded, want[r - 1] + std::string(600 - want[r - 1].size(), ' '))
+                << c.name << " line " << r;
+        }
+    }
+}
+
 TEST(FixedWidthImport, RawLineTableCutsAt600) {
     test::TempDir dir;
     const std::string line = std::string(200, 'a') + std::string(200, 'b') + std::string(205, 'c');
