@@ -189,11 +189,7 @@ bool ReportWindow::is_hot_key(const MSG& msg) const {
 }
 
 LRESULT CALLBACK ReportWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lp);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<ReportWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* self = window_owner<ReportWindow>(hwnd, msg, lp);
     if (self == nullptr) return DefWindowProcA(hwnd, msg, wp, lp);
     return self->handle(hwnd, msg, wp, lp);
 }

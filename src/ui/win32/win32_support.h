@@ -29,5 +29,17 @@ POINT centred_position(int width, int height);
 // Dispatches every message already waiting for this thread's windows.
 void pump_waiting_messages();
 
+// The object a window belongs to: stored with the window when it is created
+// (from the lpCreateParams of CreateWindowEx) and read back for every later
+// message; nullptr before that.
+template <class T>
+T* window_owner(HWND hwnd, UINT msg, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lp);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    return reinterpret_cast<T*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
 }  // namespace sped::ui::win32
 #endif

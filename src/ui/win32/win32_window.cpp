@@ -191,11 +191,7 @@ void Win32Window::release_all() {
 }
 
 LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lp);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* self = window_owner<Win32Window>(hwnd, msg, lp);
     if (self == nullptr) return DefWindowProcA(hwnd, msg, wp, lp);
     return self->handle(hwnd, msg, wp, lp);
 }
