@@ -31,18 +31,6 @@ constexpr const char* kButtonCaption = "&Fechar";
 constexpr int kListId = 10;
 constexpr int kButtonId = 100;
 
-void register_class(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = kClassName;
-    RegisterClassExA(&wc);  // fails harmlessly when already registered
-}
-
 bool key_down(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 
 }  // namespace
@@ -56,7 +44,7 @@ ReportWindow::~ReportWindow() {
 
 ReportEnd ReportWindow::run() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    register_class(instance, &ReportWindow::window_proc);
+    register_class(instance, kClassName, &ReportWindow::window_proc);
 
     const POINT at = centred_position(kLayout.width, kLayout.height);
     window_ = CreateWindowExA(0, kClassName, report_.title.c_str(), WS_OVERLAPPEDWINDOW, at.x,

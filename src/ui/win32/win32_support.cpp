@@ -60,5 +60,17 @@ void pump_waiting_messages() {
     }
 }
 
+void register_class(HINSTANCE instance, const char* class_name, WNDPROC proc) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = class_name;
+    RegisterClassExA(&wc);
+}
+
 }  // namespace sped::ui::win32
 #endif

@@ -29,6 +29,10 @@ POINT centred_position(int width, int height);
 // Dispatches every message already waiting for this thread's windows.
 void pump_waiting_messages();
 
+// Registers a top-level window class with the arrow cursor, the default
+// icon and the dialog background; registering it again fails harmlessly.
+void register_class(HINSTANCE instance, const char* class_name, WNDPROC proc);
+
 // The object a window belongs to: stored with the window when it is created
 // (from the lpCreateParams of CreateWindowEx) and read back for every later
 // message; nullptr before that.

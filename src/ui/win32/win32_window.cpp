@@ -52,18 +52,6 @@ constexpr ULONGLONG kPumpIntervalMs = 40;
 
 HMENU control_id(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
-void register_class(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = kClassName;
-    RegisterClassExA(&wc);  // fails harmlessly when already registered
-}
-
 HWND create_label(HWND parent, int id, const LabelDef& def, HFONT font, std::string_view text) {
     const std::string owned(text);
     HWND label = CreateWindowExA(0, "STATIC", owned.c_str(),
@@ -91,7 +79,7 @@ void Win32Window::show_main(std::string_view title, std::string_view mode_label,
                             std::string_view status) {
     if (main_ != nullptr) return;
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    register_class(instance, &Win32Window::window_proc);
+    register_class(instance, kClassName, &Win32Window::window_proc);
 
     const std::string owned_title(title);
     const POINT at = centred_position(kMainWidth, kMainHeight);
