@@ -24,9 +24,6 @@ struct Writers {
     Writer FCONT_1;     // FCONT file
 };
 
-// The writers of this build.
-Writers default_writers();
-
 // The fields of the error table, resolved once when it is created.
 struct ErrorTableFields {
     table::Field coderro, linha, descri;
@@ -42,7 +39,7 @@ struct Run {
     RunState st;
     table::Workspace ws;
     ui::Window& win;
-    Writers writers = default_writers();
+    Writers writers;  // set by the program top before the run order
     std::string program_dir;  // folder of the executable, for ErrorLog.htm
     bool main_window_shown = false;
     int last_progress = -1;   // the bar's position last drawn

@@ -1,6 +1,6 @@
 #include "summary/summary_window.h"
 
-#include "validation/error_report.h"
+#include "run/report_window.h"
 
 namespace sped {
 

@@ -1,27 +1,8 @@
 #pragma once
-// The report window Win_mostra over the error table ARQ_001: the error
-// report of a failed run (SPMOSTRA) and, with its own title and columns,
-// the summary window (SPMOSTRA2).
-#include <string>
-#include <vector>
-
+// The error report of a failed run (SPMOSTRA), shown in the report window.
 #include "run/run.h"
-#include "ui/window.h"
 
 namespace sped {
-
-// What differs between the two uses of the window.
-struct MostraLayout {
-    std::string title;    // already converted
-    std::string tooltip;
-    std::vector<ui::ReportColumn> columns;
-    bool show_linha;      // first column: linha as a whole number
-};
-
-// Lists ARQ_001 (area 2) in code order, first entry on top, and returns when
-// the window has been closed. Closing the main window meanwhile ends the
-// program at once, as after the report (release_all_windows).
-void show_mostra(Run& run, const MostraLayout& layout);
 
 // The error report: columns "  Linha" (100 px) and "Detalhe" (1200 px).
 void SPMOSTRA(Run& run);

@@ -1,10 +1,10 @@
-#include "run/program.h"
+#include "app/program.h"
 
 #include "common/date.h"
 #include "run/command_line.h"
-#include "run/error_handler.h"
+#include "app/error_handler.h"
 #include "run/files.h"
-#include "run/run_order.h"
+#include "app/run_order.h"
 
 #ifndef SPED_ACCESS_CODE
 #error "SPED_ACCESS_CODE must be set by the build"

@@ -1,4 +1,4 @@
-#include "run/run_order.h"
+#include "app/run_order.h"
 
 #include "common/failure.h"
 #include "common/text.h"

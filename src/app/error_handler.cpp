@@ -1,4 +1,4 @@
-#include "run/error_handler.h"
+#include "app/error_handler.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // spedconv: the host starts it with one argument and learns the outcome
 // from which files exist when it has ended; the exit code is always 0.
-#include "run/platform.h"
-#include "run/program.h"
+#include "app/platform.h"
+#include "app/program.h"
 #include "ui/window.h"
 
 int main(int argc, char** argv) {

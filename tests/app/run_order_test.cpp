@@ -10,7 +10,7 @@
 #include "common/date.h"
 #include "common/failure.h"
 #include "run/cleanup.h"
-#include "run/program.h"
+#include "app/program.h"
 #include "support/test_support.h"
 #include "ui/recording/recording_window.h"
 

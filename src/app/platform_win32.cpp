@@ -7,7 +7,7 @@
 
 #include "common/codepage.h"
 #include "run/command_line.h"
-#include "run/platform.h"
+#include "app/platform.h"
 
 namespace sped::platform {
 

@@ -1,5 +1,6 @@
+#include "app/writers.h"
+
 #include "common/failure.h"
-#include "run/run.h"
 
 namespace sped {
 

@@ -1,7 +1,7 @@
 #ifndef _WIN32
 // The platform of a POSIX build: the program's own argv, /proc/self/exe and
 // the locale variables of the environment.
-#include "run/platform.h"
+#include "app/platform.h"
 
 #include <cstdlib>
 #include <filesystem>

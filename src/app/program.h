@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/writers.h"
 #include "run/run.h"
 #include "ui/window.h"
 

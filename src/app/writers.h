@@ -1,0 +1,9 @@
+#pragma once
+// The writers of this build, by kind of file and book type.
+#include "run/run.h"
+
+namespace sped {
+
+Writers default_writers();
+
+}  // namespace sped
