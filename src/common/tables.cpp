@@ -83,6 +83,44 @@ const TableDef BLOCO_PR{"bloco_pr.dad", 20,
 
 const TableDef SPEDF{"spedf.dad", 35, line_fields(), "", ""};
 const TableDef SPED350{"sped350.dad", 36, line_fields(), "", ""};
+const TableDef SPI_150{"spi_150.dad", 96, line_fields(), "", ""};
+const TableDef SPI_200{"spi_200.dad", 97, line_fields(), "", ""};
+const TableDef SPI_300{"spi_300.dad", 98, line_fields(), "", ""};
+
+const TableDef BALAN{"balan.dbf", 8,
+                     {{"conta", C, 20}, {"desc", C, 40}, {"contapai", C, 20}, {"nivel", C, 1},
+                      {"tipo", C, 1}, {"saldo", N, 15, 2}, {"debito_b", N, 15, 2},
+                      {"credito_b", N, 15, 2}, {"prconta", C, 20}, {"prdescri", C, 50},
+                      {"prpai", C, 20}, {"prnatu", C, 2}, {"prinicio", C, 8}, {"prfinal", C, 8},
+                      {"fdemos", C, 2}},
+                     "contare.ntx", "conta"};
+
+const TableDef BALAN_FCONT{"balan.dbf", 8,
+                           {{"conta", C, 30}, {"desc", C, 50}, {"natureza", C, 2},
+                            {"saldo", N, 15, 2}, {"debito_b", N, 15, 2}, {"credito_b", N, 15, 2}},
+                           "contare.ntx", "conta"};
+
+const TableDef BALDIA{"baldia.dbf", 9,
+                      {{"conta", C, 20}, {"desc", C, 40}, {"contapai", C, 20}, {"nivel", C, 1},
+                       {"tipo", C, 1}, {"saldo", N, 15, 2}, {"debito_b", N, 15, 2},
+                       {"credito_b", N, 15, 2}, {"prconta", C, 20}, {"prdescri", C, 50},
+                       {"prpai", C, 20}, {"prnatu", C, 2}, {"prinicio", C, 8}, {"prfinal", C, 8}},
+                      "contadia.ntx", "conta"};
+
+const TableDef DBJ150{"dbj150.dbf", 9,
+                      {{"cored", N, 4}, {"conta", C, 20}, {"desc", C, 40}, {"nat", C, 1},
+                       {"saldo", N, 15, 2}, {"apurdemo", C, 2}, {"coddemo", C, 20}, {"tipo", C, 1},
+                       {"nivel", C, 1}, {"nomedemo", C, 40}, {"prnatu", C, 2}, {"ind_vl", C, 1},
+                       {"prconta", C, 20}},
+                      "dbj150.ntx", "conta"};
+
+// Created with its index on apurdemo while the lines are collected, then
+// indexed again on sequencia under the same index file for printing.
+const TableDef DBJ150D{"dbj150d.dbf", 8,
+                       {{"saldo", N, 15, 2}, {"apurdemo", C, 2}, {"coddemo", C, 20},
+                        {"tipo", C, 1}, {"nivel", C, 1}, {"nomedemo", C, 60}, {"ind_vl", C, 1},
+                        {"sequencia", N, 6}},
+                       "dbj150d.ntx", "apurdemo"};
 
 const TableDef& block_table(char letter) {
     switch (letter) {

@@ -19,6 +19,14 @@ extern const TableDef BLOCO_I;   // history codes of closing entries
 extern const TableDef BLOCO_PR;  // referential chart
 extern const TableDef SPEDF;     // line store
 extern const TableDef SPED350;   // FCONT result store
+extern const TableDef SPI_150;   // month line buffer: I150, I151, I155
+extern const TableDef SPI_200;   // month line buffer: I200, I250 (book G)
+extern const TableDef SPI_300;   // month line buffer: I300, I310 (book B)
+extern const TableDef BALAN;     // trial balance, book layout (ECD)
+extern const TableDef BALAN_FCONT;  // trial balance, FCONT layout (same file)
+extern const TableDef BALDIA;    // daily balances (book B)
+extern const TableDef DBJ150;    // income statement: accounts
+extern const TableDef DBJ150D;   // income statement: lines
 
 // The block table of a letter "A" to "I".
 const TableDef& block_table(char letter);

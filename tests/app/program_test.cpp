@@ -74,7 +74,7 @@ TEST(Program, RuntimeFailureIsReportedBesideTheProgramAndKeepsTheWorkFiles) {
     EXPECT_TRUE(test::exists("arq_001.dad"));
     EXPECT_TRUE(test::exists("bloco_g.dad"));
     const std::string log = test::read_file("bin/ErrorLog.htm");
-    EXPECT_NE(log.find("The FCONT writer is not part of this build"), std::string::npos);
+    EXPECT_NE(log.find("FCONT_1 is not part of this build"), std::string::npos);
     EXPECT_EQ(log.find(kCode + ";"), std::string::npos);
 }
 

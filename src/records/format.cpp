@@ -1,0 +1,107 @@
+#include "records/format.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "common/number.h"
+#include "common/text.h"
+
+namespace sped {
+
+namespace {
+bool stops_code(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+}  // namespace
+
+std::string FRETDATA(Date d) {
+    const std::string t = date_text(d);  // "dd/mm/yyyy"
+    std::string joined = t.substr(0, 2) + t.substr(3, 2) + t.substr(6, 4);
+    return std::string(trim(joined));
+}
+
+void append_masc_val(std::string& out, double amount) {
+    // The whole cents, right-aligned in 20 by the number rule, trimmed.
+    const std::string cents_text = num_text(std::fabs(amount) * 100, 20, 0);
+    const std::string_view d = trim(cents_text);
+    if (d.size() >= 3) {
+        out.append(d.substr(0, d.size() - 2));
+        out += ',';
+        out.append(d.substr(d.size() - 2));
+    } else if (d.size() == 2) {
+        out += "0,";
+        out.append(d);
+    } else {
+        out += "0,0";
+        out.append(d);
+    }
+}
+
+std::string MASC_VAL(double amount) {
+    std::string out;
+    append_masc_val(out, amount);
+    return out;
+}
+
+std::string_view FTIPOSALDO(double amount) { return amount < 0 ? "C" : "D"; }
+
+std::string ZEROC(std::string_view text, long n) {
+    if (n <= 0) return {};
+    std::string filled(static_cast<std::size_t>(n), '0');
+    filled += trim(text);
+    return std::string(right(filled, n));
+}
+
+std::string POEPONTOPR(std::string_view code) {
+    std::string out;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (stops_code(c)) break;
+        const std::size_t position = i + 1;
+        if (position % 2 == 0 && position <= 12) out += '.';
+        out += c;
+    }
+    return out;
+}
+
+std::string JUNTARED(std::string_view mask, std::string_view code) {
+    const std::string_view c = trim(code);
+    std::string out;
+    std::size_t j = 0;  // 0-based code position
+    for (char m : mask) {
+        if (m == '9') {
+            if (j < c.size()) out += c[j];
+            ++j;
+        } else {
+            out += '.';
+        }
+        if (j >= c.size() || stops_code(c[j])) break;
+    }
+    return out;
+}
+
+std::string_view FQUATEXTO(std::string_view code) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kTexts{{
+        {"001", "Signatario da ECD com e-CNPJ ou e-PJ"},
+        {"203", "Diretor"},
+        {"204", "Conselheiro Adm"},
+        {"205", "Administrador"},
+        {"206", "Administrador Grupo"},
+        {"207", "Administrador Soc."},
+        {"220", "Administrador Judicial PF"},
+        {"222", "Administrador Judicial PJ"},
+        {"223", "Administrador Judicial/Gestor"},
+        {"226", "Gestor Judicial"},
+        {"309", "Procurador"},
+        {"312", "Inventariante"},
+        {"313", "Liquidante"},
+        {"315", "Interventor"},
+        {"801", "Empresario"},
+        {"900", "Contador"},
+        {"999", "Outros"},
+    }};
+    for (const auto& [listed, text] : kTexts)
+        if (equals(code, listed)) return text;
+    return {};
+}
+
+}  // namespace sped

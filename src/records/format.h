@@ -1,0 +1,42 @@
+#pragma once
+// The formatting of record fields: dates, amounts, signs, zero-filled
+// texts, referential account codes, account codes under the account mask
+// and signatory qualification texts. None of them touches a table.
+#include <string>
+#include <string_view>
+
+#include "common/date.h"
+
+namespace sped {
+
+// The date as "ddmmyyyy"; the empty date gives the empty text.
+std::string FRETDATA(Date d);
+
+// The amount text: the absolute value in whole cents (rounded half away
+// from zero) with a decimal comma before the last two digits, at least
+// "0,00"; never a sign or a thousands separator.
+std::string MASC_VAL(double amount);
+// Appends the amount text to out.
+void append_masc_val(std::string& out, double amount);
+
+// "C" for an amount below zero, else "D" (zero gives "D").
+std::string_view FTIPOSALDO(double amount);
+
+// The trimmed text filled on the left with "0" to n characters; of a
+// longer text its last n characters; the empty text for n <= 0.
+std::string ZEROC(std::string_view text, long n);
+
+// The dotted referential account code: a "." before characters 2, 4, 6,
+// 8, 10 and 12; everything from the first blank, tab, CR or LF on dropped.
+std::string POEPONTOPR(std::string_view code);
+
+// The account code laid into the account mask: each "9" of the mask takes
+// the next character of the trimmed code, every other mask character
+// gives "."; the walk stops as soon as the code is used up.
+std::string JUNTARED(std::string_view mask, std::string_view code);
+
+// The qualification text of a signatory qualification code (the first of
+// the 17 listed codes it begins with), or the empty text.
+std::string_view FQUATEXTO(std::string_view code);
+
+}  // namespace sped

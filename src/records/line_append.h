@@ -1,0 +1,33 @@
+#pragma once
+// The line appends: one output line into a line table (the line store, the
+// FCONT result store or a month line buffer) as one row, characters 1-200,
+// 201-400 and 401-600 in campo1 to campo3; characters from the 601st on
+// are dropped. The caller's current work area and its current record stay
+// as they were; the appended row becomes the target table's current record.
+#include <string_view>
+
+#include "common/table_def.h"
+#include "run/run.h"
+
+namespace sped {
+
+// The most characters a line table row holds.
+inline constexpr std::size_t kMaxLine = 600;
+
+// Appends to the line table of that declaration, open in its area.
+void append_line(Run& run, const TableDef& target, std::string_view line);
+
+void ANEXA78(Run& run, std::string_view line);     // the line store SPEDF
+void ANEXAI_150(Run& run, std::string_view line);  // SPI_150: I150, I151, I155
+void ANEXAI_200(Run& run, std::string_view line);  // SPI_200: I200, I250
+void ANEXAI_300(Run& run, std::string_view line);  // SPI_300: I300, I310
+void ANEXA350(Run& run, std::string_view line);    // the FCONT result store SPED350
+
+// Replaces the text of the current row of a line table in the same way.
+void replace_line(table::Table& t, std::string_view line);
+
+// The stored line of the current row of a line table: its three fields
+// joined, trailing blanks dropped; buf is scratch space.
+std::string_view stored_line(const table::Table& t, std::string& buf);
+
+}  // namespace sped
