@@ -1,6 +1,7 @@
 # Screenshots of the Windows program under wine: the error report, the main
-# window beside it, and the missing-export message box. Sourced; needs the
-# display of tests/windows/wine_env.sh and WIN_EXE, ACCESS_CODE, FIXTURES.
+# window beside it, the missing-export message box and the summary window.
+# Sourced; needs the display of tests/windows/wine_env.sh and WIN_EXE,
+# LINUX_EXE, ACCESS_CODE, FIXTURES.
 
 # The ImageMagick that scripts/setup.sh installs.
 IM_CONVERT=${IM_CONVERT:-/usr/bin/convert}
@@ -50,5 +51,27 @@ take_screenshots() {  # take_screenshots FOLDER
   sleep 0.5
   shot "$out/missing-export.png" "$box"
   wine_keys "$box" Return
+  wine_wait_exit "$wine_pid"
+
+  take_summary_screenshot "$out" "$dir"
+}
+
+# The summary window of a successful run with flags T, over the main window
+# with its last status and full bar; skipped while the Linux build cannot
+# convert the export.
+take_summary_screenshot() {  # take_summary_screenshot FOLDER WORKDIR
+  local out=$1 dir=$2 summary
+  cp "$FIXTURES/valid-export.txt" "$dir/"
+  ( cd "$dir" && "$LINUX_EXE" "${ACCESS_CODE};valid-export.txt,linux-ecd.txt" </dev/null >/dev/null 2>&1 )
+  if [ ! -e "$dir/linux-ecd.txt" ] || grep -q '^Linha  ' "$dir/linux-ecd.txt"; then
+    echo "  summary skipped: the Linux build does not convert valid-export.txt"
+    return 0
+  fi
+  wine_start "$dir" "$WIN_EXE" "${ACCESS_CODE};valid-export.txt,ecd.txt,T"
+  summary=$(wine_find_window '^Resumo$') || { echo "no summary window"; return 1; }
+  xdotool mousemove 0 0
+  sleep 0.5
+  shot "$out/summary.png"
+  wine_keys "$summary" Escape
   wine_wait_exit "$wine_pid"
 }

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "common/date.h"
+#include "support/test_support.h"
+#include "ui/recording/recording_window.h"
+
+namespace sped {
+namespace {
+
+using Kind = ui::WindowEvent::Kind;
+
+constexpr const char* kCode = "Q4w!zt";
+
+std::string value_row(std::string label, std::string_view value) {
+    label.resize(40, ' ');
+    label.append(16 - value.size(), ' ');
+    return label.append(value);
+}
+
+// The summary of test::valid_export(): the H code 001 makes the two-sided
+// line of 1500.00 an opening entry, the I code 002 the day of one-sided lines
+// of 200.00 closing entries.
+const std::vector<std::string> kValidExportSummary = {
+    "SALDO INICIAL",
+    "",
+    value_row("Ativo", "1500.00"),
+    value_row("Passivo", "-1500.00"),
+    "",
+    "SALDO FINAL ANTES DO ENCERRAMENTO",
+    "",
+    value_row("Ativo", "1500.00"),
+    value_row("Passivo", "-1500.00"),
+    "",
+    "SALDO FINAL APOS O ENCERRAMENTO",
+    "",
+    value_row("Ativo", "1700.00"),
+    value_row("Passivo", "-1700.00"),
+};
+
+struct FlagsCase {
+    const char* flags;
+    bool summary;
+};
+
+// A whole successful run; the writer stands in for the ECD writer and leaves
+// the tables as a writer may: another area current, the journal in date
+// order, the period changed on the way and restored.
+TEST(SummaryRun, SuccessfulRunShowsTheSummaryWhenTheFlagsBeginWithT) {
+    const FlagsCase cases[] = {{"T", true}, {"TV", true}, {"VT", false}, {"V", false}, {"", false}};
+    for (const FlagsCase& c : cases) {
+        SCOPED_TRACE(c.flags);
+        test::TempDir dir;
+        test::write_file("export.txt", test::valid_export());
+        ui::RecordingWindow window;
+        bool output_written = false;
+        window.on_report = [&](const ui::Report&) { output_written = test::exists("ecd.txt"); };
+        ProgramOptions o;
+        o.argument = std::string(kCode) + ";export.txt,ecd.txt," + c.flags;
+        o.access_code = kCode;
+        o.program_dir = dir.path().string();
+        o.current_year = 2024;
+        auto writer = [](sped::Run& run) {
+            const Date start = run.st.DAP1.get("DAP1");
+            run.st.DAP1.set(Date::from_ymd(2019, 12, 1));
+            run.ws.area(17).set_order(1);
+            table::Table& t = run.ws.area(35);
+            t.append();
+            t.set(t.field("campo1"), "|0000|");
+            run.st.DAP1.set(start);
+            run.ws.select(8);
+        };
+        o.writers = {writer, writer, writer};
+        EXPECT_EQ(run_program(window, o), 0);
+
+        auto reports = window.of_kind(Kind::Report);
+        ASSERT_EQ(reports.size(), c.summary ? 1u : 0u);
+        EXPECT_EQ(test::read_file("ecd.txt"), "|0000|\r\n");
+        if (!c.summary) continue;
+        EXPECT_TRUE(output_written);
+        EXPECT_EQ(reports[0].report.title, "Resumo");
+        std::vector<std::string> rows;
+        for (const auto& row : reports[0].report.rows) rows.push_back(row.at(0));
+        EXPECT_EQ(rows, kValidExportSummary);
+        // Behind the summary the main window shows the period and a full bar.
+        EXPECT_EQ(window.of_kind(Kind::Status).back().text, "Periodo de 01/01 a 31/12/2019");
+        EXPECT_EQ(window.of_kind(Kind::Progress).back().position, 100);
+    }
+}
+
+}  // namespace
+}  // namespace sped
