@@ -60,7 +60,7 @@ take_screenshots() {  # take_screenshots FOLDER
 # with its last status and full bar; skipped while the Linux build cannot
 # convert the export.
 take_summary_screenshot() {  # take_summary_screenshot FOLDER WORKDIR
-  local out=$1 dir=$2 summary
+  local out=$1 dir=$2 summary main
   cp "$FIXTURES/valid-export.txt" "$dir/"
   ( cd "$dir" && "$LINUX_EXE" "${ACCESS_CODE};valid-export.txt,linux-ecd.txt" </dev/null >/dev/null 2>&1 )
   if [ ! -e "$dir/linux-ecd.txt" ] || grep -q '^Linha  ' "$dir/linux-ecd.txt"; then
@@ -72,6 +72,15 @@ take_summary_screenshot() {  # take_summary_screenshot FOLDER WORKDIR
   xdotool mousemove 0 0
   sleep 0.5
   shot "$out/summary.png"
+  # The summary moved aside: the main window shows the period and a full bar.
+  main=$(wine_find_window '^Sped Contabil/Fcont$') || { echo "no main window"; return 1; }
+  wine_drag "$summary" 350 "$WINE_CAPTION_DY" 150 180
+  wine_click "$main" 150 "$WINE_CAPTION_DY"
+  xdotool mousemove 0 0
+  sleep 0.5
+  shot "$out/summary-main-window.png"
+  wine_geometry "$summary"
+  wine_click "$summary" $((WIDTH - 150)) "$WINE_CAPTION_DY"
   wine_keys "$summary" Escape
   wine_wait_exit "$wine_pid"
 }
