@@ -70,7 +70,7 @@ std::string aggregation_code(std::string_view nivel, std::string_view apurdemo) 
     return out;
 }
 
-// Step 1: one statement account per chart row, in the chart's record order.
+// One statement account per chart row, in the chart's record order.
 Table& create_statement_accounts(Run& run) {
     run.ws.select(tables::DBJ150.area);
     run.ws.close_area();
@@ -96,14 +96,17 @@ Table& create_statement_accounts(Run& run) {
     return acc;
 }
 
-// Step 2: the statement item code of each account, from the referential row
-// whose code equals the account's referential code in all 20 characters.
+// The statement item code of each account, from the referential row
+// whose code equals the account's referential code in all 20 characters. An
+// account without a referential code gets none, even from a referential row
+// whose code is blank.
 void set_item_codes(Run& run, Table& acc) {
     const AccountFields a(acc);
     Table& pr = run.ws.area(tables::BLOCO_PR.area);
     const Field fdemos = pr.field("fdemos");
     std::string key;
     for (acc.go_top(); !acc.eof(); acc.skip()) {
+        if (is_empty(acc.text(a.prconta))) continue;
         key.clear();
         acc.append_padded(a.prconta, key);
         if (pr.seek(key)) acc.set(a.apurdemo, pr.text(fdemos));
@@ -120,7 +123,7 @@ void post(Table& acc, Field saldo, const Table& journal, Field account, double a
     if (acc.seek(key)) acc.set(saldo, acc.number(saldo) + amount);
 }
 
-// Step 3: the journal in date order up to the period end, closing entries
+// The journal in date order up to the period end, closing entries
 // left out; no lower date bound.
 void sum_journal(Run& run, Table& acc) {
     const Field saldo = acc.field("saldo");
@@ -142,7 +145,7 @@ void sum_journal(Run& run, Table& acc) {
     }
 }
 
-// Step 4: one statement line per item code with a non-zero account, added
+// One statement line per item code with a non-zero account, added
 // in the order of the first such account by account code.
 Table& collect_item_lines(Run& run, Table& acc) {
     const AccountFields a(acc);
@@ -166,7 +169,7 @@ Table& collect_item_lines(Run& run, Table& acc) {
     return lines;
 }
 
-// Step 5: the lines of catalogue items take their attributes and feed their
+// The lines of catalogue items take their attributes and feed their
 // item's sum; lines of other codes keep them blank and feed nothing.
 void classify(Table& lines, Statement& st) {
     const LineFields l(lines);
@@ -203,7 +206,7 @@ void add_statement_line(Table& lines, double saldo, std::string_view apurdemo, s
     lines.end_row();
 }
 
-// Step 6: the group totals, in the catalogue's group order (R before Q),
+// The group totals, in the catalogue's group order (R before Q),
 // each made non-negative; a line for every group whose total is not zero.
 void add_group_lines(Table& lines, Statement& st) {
     for (std::size_t g = 0; g < kGroups.size(); ++g) {
@@ -221,7 +224,7 @@ void add_group_lines(Table& lines, Statement& st) {
     }
 }
 
-// Step 7: the net result from the non-negative group totals, rounded where
+// The net result from the non-negative group totals, rounded where
 // the statement rounds; its line is always added.
 void add_net_result(Table& lines, const Statement& st) {
     auto t = [&st](char letter) { return st.total(letter); };
@@ -248,7 +251,7 @@ void add_net_result(Table& lines, const Statement& st) {
                 statement::kNetSequencia);
 }
 
-// Step 8: the lines in print position order, one J150 record each.
+// The lines in print position order, one J150 record each.
 void write_records(Run& run, Table& lines) {
     const LineFields l(lines);
     lines.clear_index();

@@ -235,9 +235,13 @@ TEST(IncomeStatement, WithoutReferentialChartOnlyTheNetResult) {
 }
 
 // Only a referential row whose code equals the account's whole dotted code
-// gives the item; one that merely begins with it does not.
+// gives the item; one that merely begins with it does not, and an account
+// without a referential code takes nothing from a row without one.
 TEST(IncomeStatement, ReferentialCodeMustMatchWhole) {
     J150Run r;
+    r.account("3100", "");
+    r.referential("", "D3");
+    r.debit("3100", 9);
     r.account("3101", "301");     // 3.01
     r.referential("3.011", "A1");
     r.referential("3.0", "A2");
