@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         sped::bench::ExportGenerator gen(options);
         const sped::bench::ExportStats stats = gen.write_file("export.txt");
         gen.write_referential_file("pr_sped.ref");
-        std::printf("export: %ld journal lines, %ld accounts\n", stats.journal_lines, stats.accounts);
+        std::printf("export: %ld journal lines, %ld accounts\n", stats.journal_lines,
+                    stats.accounts);
 
         sped::ui::RecordingWindow window;
         sped::Settings settings;

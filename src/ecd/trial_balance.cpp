@@ -64,7 +64,8 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f) {
                 b.set(f.prfinal, pr.text(final_));
                 b.set(f.fdemos, pr.text(demos));
                 const std::string_view nature = pr.text(natu);
-                b.set(f.prnatu, is_empty(nature) ? default_nature(b.text(f.conta)) : std::string(nature));
+                if (is_empty(nature)) b.set(f.prnatu, default_nature(b.text(f.conta)));
+                else b.set(f.prnatu, nature);
             }
         }
         if (is_empty(b.text(f.prnatu))) b.set(f.prnatu, default_nature(b.text(f.conta)));

@@ -4,9 +4,11 @@
 
 #include "common/tables.h"
 #include "common/text.h"
+#include "input/loading.h"
 #include "records/line_append.h"
 #include "run/error_table.h"
 #include "run/line_store.h"
+#include "validation/checks.h"
 
 namespace sped::test {
 
@@ -100,6 +102,20 @@ void BalanRun::checked() {
     run.ws.area(tables::BLOCO_D.area).go_top();
     run.st.VBARRA = "|";
     run.ws.select(tables::BLOCO_I.area);
+}
+
+bool BalanRun::load(std::string_view export_text) {
+    write_file(dir.path() / "export.txt", export_text);
+    run.st.VARQ_I = "export.txt";
+    raw_import(run);
+    ABREBLOCO(run);
+    create_error_table(run);
+    VERIST000(run);
+    for (void (*check)(Run&) : {VERIFICA_A, VERIFICA_B, VERIFICA_C, VERIFICA_D, VERIFICA_E,
+                                VERIFICA_F, VERIFICA_G, VERIFICA_H, VERIFICA_I})
+        check(run);
+    checked();
+    return !run.st.VTEMERRO;
 }
 
 std::vector<BalanRow> BalanRun::balan() {

@@ -6,6 +6,7 @@
 // BLOCO_G in record order, MAXREG_G and the history-code lists set, the
 // separator set. The book period is 2019 unless period() says otherwise.
 #include <initializer_list>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,6 +85,11 @@ public:
     // Leaves the tables and the run-wide values as the checks and the run
     // order leave them before a writer.
     void checked();
+
+    // Instead of rows added one by one: writes the export text to a file,
+    // loads it and runs the checks as the run order does, then checked().
+    // Returns false when the checks appended error entries.
+    bool load(std::string_view export_text);
 
     // The rows of the table in area 8 in its controlling order (its current
     // record is kept).

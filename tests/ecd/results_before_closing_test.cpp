@@ -107,7 +107,8 @@ TEST(ResultsBeforeClosing, WithoutResultBalancesTheI350LineStandsAlone) {
 TEST(ResultsBeforeClosing, AmountsRoundAsTheFieldsStoreThem) {
     BalanRun r;
     r.account({.code = "3", .level = "1"});
-    for (double v : {0.10, 0.20, 0.07}) r.line({.date = dmy(4, 4, 2019), .credit = "3", .amount = v});
+    for (double v : {0.10, 0.20, 0.07})
+        r.line({.date = dmy(4, 4, 2019), .credit = "3", .amount = v});
     r.line({.date = dmy(4, 4, 2019), .debit = "3", .amount = 0.37});
     r.line({.date = dmy(5, 4, 2019), .debit = "3", .amount = 0.005});  // stored as 0.01
     r.checked();

@@ -32,7 +32,8 @@ TEST(TrialBalance, SmallBookByHand) {
                    .start = "01012014"});
     r.referential({.code = "1.01.02", .description = "BANCOS", .nature = ""});
     r.referential({.code = "2.01", .description = "CAPITAL", .nature = "03"});
-    r.referential({.code = "3.01", .description = "VENDAS", .nature = "04", .statement_item = "A1"});
+    r.referential(
+        {.code = "3.01", .description = "VENDAS", .nature = "04", .statement_item = "A1"});
     r.referential({.code = "3.02", .description = "OUTRAS", .nature = "04"});
     r.line({.date = dmy(1, 1, 2019), .debit = "1.1.01", .credit = "2.1", .amount = 1000,
             .history = "900"});
@@ -87,6 +88,25 @@ TEST(TrialBalance, SmallBookByHand) {
     EXPECT_EQ(r.progress(), (std::vector<int>{0, 12, 25, 37, 50, 62, 75, 87, 100}));
 }
 
+// The tables as loading and the checks leave them: the opening entry
+// (history 001) goes into saldo, the closing entry (002) is posted like any
+// other line.
+TEST(TrialBalance, LoadedExport) {
+    BalanRun r;
+    ASSERT_TRUE(r.load(valid_export()));
+    G_FAZBAL78(r.run);
+    const std::vector<BalanRow> expected = {
+        {"1", 1500, 200, 0, "01"},     {"1.1", 1500, 200, 0, "01"},
+        {"1.1.01", 1500, 200, 0, "01"}, {"2", -1500, 0, 200, "02"},
+        {"2.1", -1500, 0, 200, "02"},   {"2.1.01", -1500, 0, 200, "02"},
+    };
+    EXPECT_EQ(r.balan(), expected);
+    EXPECT_EQ(r.balan_text("1.1.01", "desc"), "CAIXA");
+    EXPECT_EQ(r.balan_text("1.1.01", "contapai"), "1.1");
+    EXPECT_EQ(r.balan_text("1.1.01", "nivel"), "3");
+    EXPECT_EQ(r.balan_text("1.1.01", "tipo"), "A");
+}
+
 // Two analytic accounts 1 and 2 of level 1, one line at a time.
 TEST(TrialBalance, WhereALegIsPosted) {
     struct Case {
@@ -97,28 +117,31 @@ TEST(TrialBalance, WhereALegIsPosted) {
     const Date in = dmy(10, 6, 2019);
     const Case cases[] = {
         {"two-sided", {.date = in, .debit = "1", .credit = "2", .amount = 100},
-         {"1", 0, 100, 0}, {"2", 0, 0, 100}},
-        {"debit only", {.date = in, .debit = "1", .amount = 7}, {"1", 0, 7, 0}, {"2", 0, 0, 0}},
-        {"credit only", {.date = in, .credit = "2", .amount = 7}, {"1", 0, 0, 0}, {"2", 0, 0, 7}},
+         {"1", 0, 100, 0, "01"}, {"2", 0, 0, 100, "02"}},
+        {"debit only", {.date = in, .debit = "1", .amount = 7},
+         {"1", 0, 7, 0, "01"}, {"2", 0, 0, 0, "02"}},
+        {"credit only", {.date = in, .credit = "2", .amount = 7},
+         {"1", 0, 0, 0, "01"}, {"2", 0, 0, 7, "02"}},
         {"after the period", {.date = dmy(1, 1, 2020), .debit = "1", .credit = "2", .amount = 9},
-         {"1", 0, 0, 0}, {"2", 0, 0, 0}},
+         {"1", 0, 0, 0, "01"}, {"2", 0, 0, 0, "02"}},
         {"on the last day", {.date = dmy(31, 12, 2019), .debit = "1", .credit = "2", .amount = 9},
-         {"1", 0, 9, 0}, {"2", 0, 0, 9}},
+         {"1", 0, 9, 0, "01"}, {"2", 0, 0, 9, "02"}},
         {"before the period", {.date = dmy(31, 12, 2018), .debit = "1", .credit = "2", .amount = 9},
-         {"1", 9, 0, 0}, {"2", -9, 0, 0}},
+         {"1", 9, 0, 0, "01"}, {"2", -9, 0, 0, "02"}},
         {"on the first day", {.date = dmy(1, 1, 2019), .debit = "1", .credit = "2", .amount = 9},
-         {"1", 0, 9, 0}, {"2", 0, 0, 9}},
+         {"1", 0, 9, 0, "01"}, {"2", 0, 0, 9, "02"}},
         {"opening entry", {.date = in, .debit = "1", .credit = "2", .amount = 9, .history = "900"},
-         {"1", 9, 0, 0}, {"2", -9, 0, 0}},
+         {"1", 9, 0, 0, "01"}, {"2", -9, 0, 0, "02"}},
         // A history code that is part of a listed code is an opening entry too.
         {"part of a listed code", {.date = in, .debit = "1", .amount = 9, .history = "90"},
-         {"1", 9, 0, 0}, {"2", 0, 0, 0}},
+         {"1", 9, 0, 0, "01"}, {"2", 0, 0, 0, "02"}},
         {"closing entry", {.date = in, .debit = "1", .credit = "2", .amount = 9, .history = "901"},
-         {"1", 0, 9, 0}, {"2", 0, 0, 9}},
+         {"1", 0, 9, 0, "01"}, {"2", 0, 0, 9, "02"}},
         {"unknown debit account", {.date = in, .debit = "3", .credit = "2", .amount = 9},
-         {"1", 0, 0, 0}, {"2", 0, 0, 9}},
+         {"1", 0, 0, 0, "01"}, {"2", 0, 0, 9, "02"}},
         // The account is sought by its whole code: 1 does not find 1.5.
-        {"longer code", {.date = in, .debit = "1.5", .amount = 9}, {"1", 0, 0, 0}, {"2", 0, 0, 0}},
+        {"longer code", {.date = in, .debit = "1.5", .amount = 9},
+         {"1", 0, 0, 0, "01"}, {"2", 0, 0, 0, "02"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +155,8 @@ TEST(TrialBalance, WhereALegIsPosted) {
         B_FAZBAL78(r.run);
         const std::vector<BalanRow> rows = r.balan();
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0], (BalanRow{c.a.conta, c.a.saldo, c.a.debito_b, c.a.credito_b, "01"}));
-        EXPECT_EQ(rows[1], (BalanRow{c.b.conta, c.b.saldo, c.b.debito_b, c.b.credito_b, "02"}));
+        EXPECT_EQ(rows[0], c.a);
+        EXPECT_EQ(rows[1], c.b);
     }
 }
 
@@ -209,12 +232,15 @@ TEST(TrialBalance, NatureOfAnAccountWithoutPostings) {
     EXPECT_EQ(r.balan_text("1", "prdescri"), "");
 }
 
-TEST(TrialBalance, ReferentialCodeIsDottedAndCut) {
+TEST(TrialBalance, ChartTextsAreCutToTheirFields) {
     BalanRun r;
-    r.account({.code = "1", .level = "1", .referential = "1234567890123456789"});
+    const std::string description = std::string(40, 'D') + "CUT OFF";
+    r.account({.code = "1", .level = "1", .referential = "1234567890123456789",
+               .description = description});
     r.checked();
     G_FAZBAL78(r.run);
     EXPECT_EQ(r.balan_text("1", "prconta"), "1.23.45.67.89.01.234");
+    EXPECT_EQ(r.balan_text("1", "desc"), std::string(40, 'D'));
 }
 
 // The roll-up adds each row's amounts, as it holds them at its turn, up the
