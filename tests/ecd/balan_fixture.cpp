@@ -10,7 +10,7 @@
 #include "run/line_store.h"
 #include "validation/checks.h"
 
-namespace sped::test {
+namespace sped::test::balan {
 
 std::ostream& operator<<(std::ostream& os, const BalanRow& r) {
     return os << "{" << r.conta << " saldo " << r.saldo << " deb " << r.debito_b << " cred "
@@ -169,4 +169,4 @@ std::vector<int> BalanRun::progress() const {
     return out;
 }
 
-}  // namespace sped::test
+}  // namespace sped::test::balan

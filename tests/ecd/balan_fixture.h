@@ -5,6 +5,8 @@
 // field, then checked(): BLOCO_E and BLOCO_F ordered by their indexes,
 // BLOCO_G in record order, MAXREG_G and the history-code lists set, the
 // separator set. The book period is 2019 unless period() says otherwise.
+// Its own namespace keeps its helper types apart from other fixtures of the
+// same test program.
 #include <initializer_list>
 #include <iosfwd>
 #include <string>
@@ -18,7 +20,7 @@
 #include "support/test_support.h"
 #include "ui/recording/recording_window.h"
 
-namespace sped::test {
+namespace sped::test::balan {
 
 inline Date dmy(int day, int month, int year) { return Date::from_ymd(year, month, day); }
 
@@ -112,4 +114,4 @@ private:
     double next_line_ = 0;
 };
 
-}  // namespace sped::test
+}  // namespace sped::test::balan

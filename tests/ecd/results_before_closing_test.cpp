@@ -8,7 +8,7 @@
 #include "ecd/balan_fixture.h"
 #include "ecd/trial_balance.h"
 
-namespace sped::test {
+namespace sped::test::balan {
 namespace {
 
 // BALAN as the month loop leaves it after the last month part: built for
@@ -118,4 +118,4 @@ TEST(ResultsBeforeClosing, AmountsRoundAsTheFieldsStoreThem) {
 }
 
 }  // namespace
-}  // namespace sped::test
+}  // namespace sped::test::balan

@@ -8,7 +8,7 @@
 #include "common/tables.h"
 #include "ecd/balan_fixture.h"
 
-namespace sped::test {
+namespace sped::test::balan {
 namespace {
 
 // A small book worked out by hand: opening balances, a year of lines, a
@@ -397,4 +397,4 @@ TEST(ZeroAccountPruning, MarksZeroBlocksByCodePrefix) {
 }
 
 }  // namespace
-}  // namespace sped::test
+}  // namespace sped::test::balan

@@ -124,6 +124,23 @@ TEST(LineAppend, LeavesTheCallersAreaAndRecord) {
     EXPECT_EQ(store.count(), 4);
 }
 
+// A rewrite in place clears the parts that the new line does not reach.
+TEST(LineAppend, ReplaceLineRewritesAllThreeFields) {
+    TempDir dir;
+    TestRun t;
+    table::Table& store = t.run.ws.create(tables::SPEDF);
+    ANEXA78(t.run, numbered(450));
+    ANEXA78(t.run, "|9999|");
+    store.go_top();
+    replace_line(store, "|I030|150|");
+    EXPECT_EQ(current_parts(store), (Parts{"|I030|150|", "", ""}));
+    store.skip();
+    replace_line(store, numbered(650));
+    std::string buf;
+    EXPECT_EQ(stored_line(store, buf), numbered(600));
+    EXPECT_EQ(store.count(), 2);
+}
+
 TEST(OutputRecord, EveryFieldIsFollowedByTheSeparator) {
     const struct {
         std::string_view id;
