@@ -1,0 +1,37 @@
+// Whole FCONT files, byte for byte, against files worked out by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fcont/fcont_fixture.h"
+
+namespace sped::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(SPED_FIXTURES_DIR) / "fcont";
+
+// Three chart rows (two with a referential code, one without an account
+// date), one history, one period with two I155 lines and one I355 line,
+// one signatory, one accountant and one result. With a single history the
+// opening and closing lists can only differ when block H names a code that
+// block F lacks, so that rule is the one the export breaks.
+TEST(FcontFile, WorkedExampleOfFortySixLines) {
+    std::vector<std::string> codes;
+    const std::string out = convert_in_process(read_file(kFixtures / "worked-example.txt"), codes);
+    EXPECT_EQ(codes, std::vector<std::string>{"026"});
+    EXPECT_EQ(out, read_file(kFixtures / "worked-example.out"));
+}
+
+// The README's sample: quarterly, with closing entries in two quarters, a
+// quarter without any result account left and three signatories.
+TEST(FcontFile, SampleExportThroughTheProgram) {
+    const fs::path sample = fs::path(SPED_FIXTURES_DIR) / ".." / ".." / "examples" / "fcont-export.txt";
+    EXPECT_EQ(convert(read_file(sample)), read_file(kFixtures / "fcont-export.out"));
+}
+
+}  // namespace
+}  // namespace sped::test
