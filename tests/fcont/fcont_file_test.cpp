@@ -20,10 +20,12 @@ const fs::path kFixtures = fs::path(SPED_FIXTURES_DIR) / "fcont";
 // opening and closing lists can only differ when block H names a code that
 // block F lacks, so that rule is the one the export breaks.
 TEST(FcontFile, WorkedExampleOfFortySixLines) {
-    std::vector<std::string> codes;
-    const std::string out = convert_in_process(read_file(kFixtures / "worked-example.txt"), codes);
-    EXPECT_EQ(codes, std::vector<std::string>{"026"});
-    EXPECT_EQ(out, read_file(kFixtures / "worked-example.out"));
+    const InProcess run = convert_in_process(read_file(kFixtures / "worked-example.txt"));
+    EXPECT_EQ(run.codes, std::vector<std::string>{"026"});
+    EXPECT_EQ(run.output, read_file(kFixtures / "worked-example.out"));
+    // The writer shows its period once and keeps the bar at 0.
+    EXPECT_EQ(run.status, std::vector<std::string>{"Periodo de 01/01 a 31/12/2019"});
+    for (int position : run.progress) EXPECT_EQ(position, 0);
 }
 
 // The README's sample: quarterly, with closing entries in two quarters, a

@@ -64,7 +64,8 @@ std::string convert(const std::string& export_text) {
     return out;
 }
 
-std::string convert_in_process(const std::string& export_text, std::vector<std::string>& codes) {
+InProcess convert_in_process(const std::string& export_text) {
+    InProcess result;
     TempDir dir;
     write_file("export.txt", export_text);
     ui::RecordingWindow window;
@@ -80,7 +81,7 @@ std::string convert_in_process(const std::string& export_text, std::vector<std::
         check(run);
     table::Table& errors = run.ws.area(tables::ARQ_001.area);
     for (errors.go_top(); !errors.eof(); errors.skip())
-        codes.emplace_back(errors.text(errors.field("coderro")));
+        result.codes.emplace_back(errors.text(errors.field("coderro")));
 
     // What the run order does from here when no rule is broken.
     run.ws.area(tables::BLOCO_A.area).go_top();
@@ -89,9 +90,16 @@ std::string convert_in_process(const std::string& export_text, std::vector<std::
     run.st.HPENCERRA.set(history_code_list(run, tables::BLOCO_I.area));
     create_line_stores(run);
     run.st.VBARRA = "|";
+    const std::size_t before = window.events.size();
     FCONT_1(run);
+    for (std::size_t i = before; i < window.events.size(); ++i) {
+        const ui::WindowEvent& ev = window.events[i];
+        if (ev.kind == ui::WindowEvent::Kind::Status) result.status.push_back(ev.text);
+        if (ev.kind == ui::WindowEvent::Kind::Progress) result.progress.push_back(ev.position);
+    }
     write_output_file(run);
-    return read_file("out.txt");
+    result.output = read_file("out.txt");
+    return result;
 }
 
 std::vector<std::string> lines_of(const std::string& output, std::initializer_list<const char*> ids) {

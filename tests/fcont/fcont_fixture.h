@@ -33,11 +33,16 @@ std::vector<std::string> crlf_lines(const std::string& bytes);
 // and returns the output file's bytes; the test fails when there is none.
 std::string convert(const std::string& export_text);
 
-// Converts an export in-process: the loading, the checks (the codes of
-// their entries go to codes), then, whatever they found, the writer's
-// preparation, FCONT_1 and the output file. For exports that must break a
-// rule to show what the writer does with them.
-std::string convert_in_process(const std::string& export_text, std::vector<std::string>& codes);
+// An export converted in-process: the loading, the checks, then, whatever
+// they found, the writer's preparation, FCONT_1 and the output file. For
+// exports that must break a rule to show what the writer does with them.
+struct InProcess {
+    std::string output;               // the output file's bytes
+    std::vector<std::string> codes;   // the codes of the checks' error entries
+    std::vector<std::string> status;  // the status texts the writer showed
+    std::vector<int> progress;        // the progress positions the writer drew
+};
+InProcess convert_in_process(const std::string& export_text);
 
 // The lines of the output whose record id is one of the given ones.
 std::vector<std::string> lines_of(const std::string& output, std::initializer_list<const char*> ids);
