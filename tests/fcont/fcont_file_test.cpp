@@ -29,7 +29,8 @@ TEST(FcontFile, WorkedExampleOfFortySixLines) {
 }
 
 // The README's sample: quarterly, with closing entries in two quarters, a
-// quarter without any result account left and three signatories.
+// quarter without any result account left, two signatories (a CPF and a
+// CNPJ) and two accountants.
 TEST(FcontFile, SampleExportThroughTheProgram) {
     const fs::path sample = fs::path(SPED_FIXTURES_DIR) / ".." / ".." / "examples" / "fcont-export.txt";
     EXPECT_EQ(convert(read_file(sample)), read_file(kFixtures / "fcont-export.out"));
