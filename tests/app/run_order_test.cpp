@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/date.h"
+#include "common/sha256.h"
 #include "common/failure.h"
 #include "run/cleanup.h"
 #include "app/program.h"
@@ -39,7 +40,7 @@ protected:
     int run(const std::string& rest) {
         ProgramOptions o;
         o.argument = std::string(kCode) + ";" + rest;
-        o.access_code = kCode;
+        o.access_digest = sha256_hex(kCode);
         o.program_dir = (dir.path() / "prog").string();
         o.current_year = 2024;
         auto writer = [this](const char* name) {
@@ -156,7 +157,9 @@ TEST_F(RunOrder, DecisionTreeByErrorsAndFlags) {
         EXPECT_TRUE(window.of_kind(Kind::MessageBox).empty());
         EXPECT_EQ(window.events.back().kind, Kind::ReleaseAll);
         EXPECT_FALSE(work_files_left());
-        EXPECT_FALSE(test::exists(table::DirectoryLock::kFile));
+        // Nothing else stands in the folder: no lock file, no temporary file.
+        EXPECT_EQ(test::list_dir(dir.path()),
+                  (std::vector<std::string>{"export.txt", "prog", c.errors ? kRunLog : kOutput}));
     }
 }
 
