@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/sha256.h"
 #include "support/test_support.h"
 
 namespace sped {
@@ -76,6 +77,14 @@ TEST(Program, RuntimeFailureIsReportedBesideTheProgramAndKeepsTheWorkFiles) {
     const std::string log = test::read_file("bin/ErrorLog.htm");
     EXPECT_NE(log.find("FCONT_1 is not part of this build"), std::string::npos);
     EXPECT_EQ(log.find(kCode + ";"), std::string::npos);
+}
+
+// The program holds the access code's digest only: the code's bytes stand
+// nowhere in the executable, while its digest does.
+TEST(Program, TheExecutableHoldsNoAccessCode) {
+    const std::string program = test::read_file(SPED_PROGRAM);
+    EXPECT_EQ(program.find(kCode), std::string::npos);
+    EXPECT_NE(program.find(sha256_hex(kCode)), std::string::npos);
 }
 
 }  // namespace
