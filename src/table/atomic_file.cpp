@@ -1,5 +1,6 @@
 #include "table/atomic_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 

@@ -83,7 +83,9 @@ TEST_F(WriteFailure, ARunLogOrOutputThatCannotBeWrittenEndsThroughTheErrorHandle
         // still empty, no temporary file; the work files stay whole.
         EXPECT_FALSE(test::exists("missing"));
         EXPECT_FALSE(test::exists("sub\\kalpo.log"));
-        if (*c.in_the_way) EXPECT_TRUE(fs::is_empty(c.in_the_way));
+        if (*c.in_the_way) {
+            EXPECT_TRUE(fs::is_empty(c.in_the_way));
+        }
         EXPECT_FALSE(temp_files_in(dir.path()));
         EXPECT_TRUE(test::exists("arq_001.dad"));
         expect_whole_tables(dir.path());
