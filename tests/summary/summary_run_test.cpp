@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "common/date.h"
+#include "common/sha256.h"
 #include "support/test_support.h"
 #include "ui/recording/recording_window.h"
 
@@ -60,7 +61,7 @@ TEST(SummaryRun, SuccessfulRunShowsTheSummaryWhenTheFlagsBeginWithT) {
         window.on_report = [&](const ui::Report&) { output_written = test::exists("ecd.txt"); };
         ProgramOptions o;
         o.argument = std::string(kCode) + ";export.txt,ecd.txt," + c.flags;
-        o.access_code = kCode;
+        o.access_digest = sha256_hex(kCode);
         o.program_dir = dir.path().string();
         o.current_year = 2024;
         auto writer = [](sped::Run& run) {
