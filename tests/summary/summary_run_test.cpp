@@ -92,5 +92,40 @@ TEST(SummaryRun, SuccessfulRunShowsTheSummaryWhenTheFlagsBeginWithT) {
     }
 }
 
+struct ProgramCase {
+    const char* name;
+    std::string export_text;
+    const char* flags;
+    bool summary;
+};
+
+std::string fcont_export() {
+    std::string text = test::valid_export();
+    const std::string book = "|D|01012019|31122019|G|";
+    return text.replace(text.find(book), book.size(), "|D|01012019|31122019||");
+}
+
+// The built program with its own writers: the console lists the summary on
+// stdout (no terminal) after the output file has been written.
+TEST(SummaryRun, TheProgramListsTheSummaryOfASuccessfulRun) {
+    const ProgramCase cases[] = {
+        {"FCONT run", fcont_export(), "T", true},
+        {"FCONT run", fcont_export(), "TV", true},
+        {"FCONT run", fcont_export(), "VT", false},
+    };
+    std::string listed = "Resumo\n\n";
+    for (const std::string& row : kValidExportSummary) listed += row + "\n";
+    for (const ProgramCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", flags " + c.flags);
+        test::TempDir dir;
+        test::write_file("export.txt", c.export_text);
+        test::ProgramResult result =
+            test::run_spedconv(std::string(SPED_TEST_ACCESS_CODE) + ";export.txt,out.txt," + c.flags);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.output, c.summary ? listed : "");
+        EXPECT_EQ(test::list_dir(dir.path()), (std::vector<std::string>{"export.txt", "out.txt"}));
+    }
+}
+
 }  // namespace
 }  // namespace sped
