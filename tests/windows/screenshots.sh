@@ -1,7 +1,7 @@
 # Screenshots of the Windows program under wine: the error report, the main
 # window beside it, the missing-export message box and the summary window.
 # Sourced; needs the display of tests/windows/wine_env.sh and WIN_EXE,
-# LINUX_EXE, ACCESS_CODE, FIXTURES.
+# ACCESS_CODE, FIXTURES.
 
 # The ImageMagick that scripts/setup.sh installs.
 IM_CONVERT=${IM_CONVERT:-/usr/bin/convert}
@@ -56,18 +56,12 @@ take_screenshots() {  # take_screenshots FOLDER
   take_summary_screenshot "$out" "$dir"
 }
 
-# The summary window of a successful run with flags T, over the main window
-# with its last status and full bar; skipped while the Linux build cannot
-# convert the export.
+# The summary window of a successful run (the bundled FCONT sample) with
+# flags T, then the main window behind it with its last status and full bar.
 take_summary_screenshot() {  # take_summary_screenshot FOLDER WORKDIR
   local out=$1 dir=$2 summary main
-  cp "$FIXTURES/valid-export.txt" "$dir/"
-  ( cd "$dir" && "$LINUX_EXE" "${ACCESS_CODE};valid-export.txt,linux-ecd.txt" </dev/null >/dev/null 2>&1 )
-  if [ ! -e "$dir/linux-ecd.txt" ] || grep -q '^Linha  ' "$dir/linux-ecd.txt"; then
-    echo "  summary skipped: the Linux build does not convert valid-export.txt"
-    return 0
-  fi
-  wine_start "$dir" "$WIN_EXE" "${ACCESS_CODE};valid-export.txt,ecd.txt,T"
+  cp "$FIXTURES/../../../examples/fcont-export.txt" "$dir/"
+  wine_start "$dir" "$WIN_EXE" "${ACCESS_CODE};fcont-export.txt,fcont.txt,T"
   summary=$(wine_find_window '^Resumo$') || { echo "no summary window"; return 1; }
   xdotool mousemove 0 0
   sleep 0.5
