@@ -92,13 +92,34 @@ TEST(SummaryRun, SuccessfulRunShowsTheSummaryWhenTheFlagsBeginWithT) {
     }
 }
 
+// The summary of the bundled FCONT sample, worked out line by line: opening
+// 10000.00 on 1.1 and 2.2; regular 2900.00 on group 1, 350.00 on group 2 and
+// -3250.00 on group 3; closing -3700.00 on group 2 and 3700.00 on group 3.
+const std::vector<std::string> kFcontSampleSummary = {
+    "SALDO INICIAL",
+    "",
+    value_row("Ativo", "10000.00"),
+    value_row("Passivo", "-10000.00"),
+    "",
+    "SALDO FINAL ANTES DO ENCERRAMENTO",
+    "",
+    value_row("Ativo", "12900.00"),
+    value_row("Passivo", "-9650.00"),
+    value_row("Grupo 3", "-3250.00"),
+    "",
+    "SALDO FINAL APOS O ENCERRAMENTO",
+    "",
+    value_row("Ativo", "12900.00"),
+    value_row("Passivo", "-13350.00"),
+    value_row("?????????", "450.00"),
+};
+
 struct ProgramCase {
     const char* name;
     std::string export_text;
     const char* flags;
-    bool summary;
+    const std::vector<std::string>* summary;  // nullptr: none shown
 };
-
 std::string fcont_export() {
     std::string text = test::valid_export();
     const std::string book = "|D|01012019|31122019|G|";
@@ -108,13 +129,13 @@ std::string fcont_export() {
 // The built program with its own writers: the console lists the summary on
 // stdout (no terminal) after the output file has been written.
 TEST(SummaryRun, TheProgramListsTheSummaryOfASuccessfulRun) {
+    const std::string sample = test::read_file(SPED_FIXTURES_DIR "/../../examples/fcont-export.txt");
     const ProgramCase cases[] = {
-        {"FCONT run", fcont_export(), "T", true},
-        {"FCONT run", fcont_export(), "TV", true},
-        {"FCONT run", fcont_export(), "VT", false},
+        {"FCONT run", fcont_export(), "T", &kValidExportSummary},
+        {"FCONT run", fcont_export(), "TV", &kValidExportSummary},
+        {"FCONT run", fcont_export(), "VT", nullptr},
+        {"FCONT sample", sample, "T", &kFcontSampleSummary},
     };
-    std::string listed = "Resumo\n\n";
-    for (const std::string& row : kValidExportSummary) listed += row + "\n";
     for (const ProgramCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", flags " + c.flags);
         test::TempDir dir;
@@ -122,7 +143,12 @@ TEST(SummaryRun, TheProgramListsTheSummaryOfASuccessfulRun) {
         test::ProgramResult result =
             test::run_spedconv(std::string(SPED_TEST_ACCESS_CODE) + ";export.txt,out.txt," + c.flags);
         EXPECT_EQ(result.exit_code, 0);
-        EXPECT_EQ(result.output, c.summary ? listed : "");
+        std::string listed;
+        if (c.summary) {
+            listed = "Resumo\n\n";
+            for (const std::string& row : *c.summary) listed += row + "\n";
+        }
+        EXPECT_EQ(result.output, listed);
         EXPECT_EQ(test::list_dir(dir.path()), (std::vector<std::string>{"export.txt", "out.txt"}));
     }
 }
