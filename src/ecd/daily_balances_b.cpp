@@ -21,9 +21,9 @@ int bar_position(long k, double total) {
     return p >= 100 ? 100 : p <= 0 ? 0 : static_cast<int>(p);
 }
 
-// The day's I300 line and an I310 line per account with a debit or a
-// credit, in code order; nothing on a day without movement.
-void write_day(Run& run, records::RecordBuilder& rec, DailyBalances& days, Date day) {
+}  // namespace
+
+void write_day_lines(Run& run, DailyBalances& days, Date day) {
     table::Table& t = days.t;
     auto moved = [&](long r) {
         t.go_to(r);
@@ -32,6 +32,7 @@ void write_day(Run& run, records::RecordBuilder& rec, DailyBalances& days, Date 
     if (std::none_of(days.posted.begin(), days.posted.end(), moved)) return;
     std::sort(days.posted.begin(), days.posted.end(),
               [&](long a, long b) { return days.place[a - 1] < days.place[b - 1]; });
+    records::RecordBuilder rec(run);
     ANEXAI_300(run, rec.build("I300", {FRETDATA(day)}));
     std::string debit, credit;
     for (long r : days.posted) {
@@ -43,6 +44,8 @@ void write_day(Run& run, records::RecordBuilder& rec, DailyBalances& days, Date 
         ANEXAI_300(run, rec.build("I310", {trim(t.text(days.conta)), "", debit, credit}));
     }
 }
+
+namespace {
 
 void post(DailyBalances& days, const table::Table& g, table::Field account, table::Field sum,
           double amount, std::string& key) {
@@ -166,11 +169,10 @@ void B_FREGISTROI(Run& run) {
     SPED_PROC(run, "B_FREGISTROI");
     write_month_head(run, MonthBook::B);
     DailyBalances days = B_BALINICIA(run);
-    records::RecordBuilder rec(run);
     const Date dap2 = run.st.DAP2.get("DAP2");
     for (Date day = run.st.DAP1.get("DAP1"); day <= dap2; day = day + 1) {
         B_BALDIA(run, days, day);
-        write_day(run, rec, days, day);
+        write_day_lines(run, days, day);
     }
 }
 

@@ -47,6 +47,11 @@ DailyBalances B_BALINICIA(Run& run);
 // pass on the progress bar. Leaves BLOCO_G current, in record order.
 void B_BALDIA(Run& run, DailyBalances& days, Date day);
 
+// Appends to SPI_300 the day's I300 line and one I310 line per account
+// with a debit or a credit, in code order; nothing on a day without
+// movement.
+void write_day_lines(Run& run, DailyBalances& days, Date day);
+
 // The distinct positions, in order, that a walk over `lines` rows draws
 // when the bar is set before the k-th row (k from 1) to the whole part of
 // k / total, times 100 (positions above 100 drawn as 100).
