@@ -3,6 +3,7 @@
 // journal for every day.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "records/line_append.h"
 #include "records/record.h"
 #include "run/error_table.h"
+#include "run/walk_bar.h"
+#include "support/test_run.h"
 #include "validation/checks.h"
 
 namespace sped::test {
@@ -130,6 +133,8 @@ TEST(DailyPass, SameBytesAsAPassOverTheWholeJournal) {
     }
 }
 
+// The positions replayed for a day draw what the bar of a walk over every
+// journal line draws.
 TEST(DailyPass, BarPositionsOfAWalk) {
     struct Case {
         long lines;
@@ -138,13 +143,21 @@ TEST(DailyPass, BarPositionsOfAWalk) {
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{7, 7}, Case{99, 99},
                          Case{100, 100}, Case{101, 101}, Case{1000, 1000}, Case{12345, 12345},
                          Case{50, 0}, Case{10, 40}, Case{400, 3}}) {
-        std::vector<int> drawn;
-        for (long k = 1; k <= c.lines; ++k) {
-            const double p = whole_part(safe_div(static_cast<double>(k), c.total) * 100);
-            const int v = p >= 100 ? 100 : static_cast<int>(p);
-            if (drawn.empty() || drawn.back() != v) drawn.push_back(v);
-        }
-        EXPECT_EQ(walk_bar_positions(c.lines, c.total), drawn) << c.lines << " / " << c.total;
+        auto drawn = [](const std::function<void(sped::Run&)>& walk) {
+            TestRun t;
+            walk(t.run);
+            std::vector<int> out;
+            for (const auto& ev : t.window.of_kind(WindowEvent::Kind::Progress)) out.push_back(ev.position);
+            return out;
+        };
+        const std::vector<int> walked = drawn([&](sped::Run& run) {
+            WalkBar bar(run, c.total);
+            for (long k = 1; k <= c.lines; ++k) bar.before_row(k);
+        });
+        const std::vector<int> replayed = drawn([&](sped::Run& run) {
+            for (int p : walk_bar_positions(c.lines, c.total)) ESBARRA(run, p);
+        });
+        EXPECT_EQ(replayed, walked) << c.lines << " / " << c.total;
     }
 }
 
