@@ -47,6 +47,21 @@ TEST(EcdFile, ValidExportsGiveTheirExpectedFile) {
     }
 }
 
+TEST(EcdFile, BookTGivesExactlyTheFileOfBookB) {
+    const std::string book_b = read_file(kFixtures / "one-month-book-b.txt");
+    const std::string b_record = "|D|01032019|31032019|B|";
+    ASSERT_NE(book_b.find(b_record), std::string::npos);
+    for (const char* type : {"B", "T"}) {
+        SCOPED_TRACE(type);
+        TempDir dir;
+        std::string text = book_b;
+        text.replace(text.find(b_record), b_record.size(), "|D|01032019|31032019|" + std::string(type) + "|");
+        write_file("export.txt", text);
+        EXPECT_EQ(convert("export.txt"), read_file(kFixtures / "one-month-book-b.ecd"));
+        expect_only_output_left(dir, "export.txt");
+    }
+}
+
 // The lines of a file ended by CR LF.
 std::vector<std::string> split_lines(const std::string& file) {
     std::vector<std::string> lines;
