@@ -85,7 +85,6 @@ std::string field(const std::string& line, int n) {
 
 // The counts that every ECD file carries about itself.
 void expect_counts_agree(const std::vector<std::string>& lines) {
-    ASSERT_GE(lines.size(), 10u);
     std::map<std::string, long> per_id, per_block;
     for (const std::string& l : lines) {
         ++per_id[l.substr(1, 4)];
@@ -125,6 +124,7 @@ TEST(EcdFile, GeneratedExportsAgreeWithTheirOwnCounts) {
         gen.write_file("export.txt");
         gen.write_referential_file("pr_sped.ref");
         const std::vector<std::string> lines = split_lines(convert("export.txt"));
+        ASSERT_GE(lines.size(), 10u);
         expect_counts_agree(lines);
         EXPECT_EQ(lines[5], std::string("|I010|") + book + "|8.00|");
         expect_only_output_left(dir, "export.txt");
