@@ -16,6 +16,7 @@ void put_row(table::Table& t, Row values) {
 
 WriterRun::WriterRun(Date from, Date to) : run(win, Settings{}) {
     for (char letter = 'A'; letter <= 'I'; ++letter) run.ws.create(tables::block_table(letter));
+    run.ws.create(tables::BLOCO_PR);
     create_line_stores(run);
     run.st.VBARRA = "|";
     run.st.DAP1.set(from);
