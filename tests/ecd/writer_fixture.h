@@ -1,8 +1,8 @@
 #pragma once
-// A run set up as the run order hands it to an ECD writer: the block tables
-// and the (empty) referential chart,
-// the line store, VBARRA and the period, with rows added field by field; the
-// trial-balance table BALAN can be filled by hand.
+// A run set up as the run order hands it to an ECD writer: the block tables,
+// the (empty) referential chart, the line store, VBARRA and the period, with
+// rows added field by field; the trial-balance table BALAN can be filled by
+// hand.
 #include <initializer_list>
 #include <string>
 #include <string_view>
