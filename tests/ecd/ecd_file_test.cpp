@@ -18,9 +18,11 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = fs::path(SPED_FIXTURES_DIR) / "ecd";
 
 // Runs the program in the current directory on the export; returns the
-// output file (empty when none was written).
-std::string convert(const std::string& export_name) {
-    const std::string argument = std::string(SPED_TEST_ACCESS_CODE) + ";" + export_name + ",out.ecd";
+// output file (empty when none was written). Flags "T" add the closing
+// summary, which closes at once without a terminal.
+std::string convert(const std::string& export_name, const std::string& flags = "") {
+    const std::string argument = std::string(SPED_TEST_ACCESS_CODE) + ";" + export_name + ",out.ecd" +
+                                 (flags.empty() ? "" : "," + flags);
     EXPECT_EQ(run_command(shell_quote(SPED_PROGRAM) + " " + shell_quote(argument) + " >/dev/null 2>&1"), 0);
     return exists("out.ecd") ? read_file("out.ecd") : std::string();
 }
@@ -36,13 +38,21 @@ void expect_only_output_left(const TempDir& dir, const std::string& export_name)
 }
 
 TEST(EcdFile, ValidExportsGiveTheirExpectedFile) {
-    for (const char* name : {"one-month", "year-opening-closing", "two-accounts-july-to-june",
-                             "period-from-15-march", "period-to-15-august", "period-of-one-day"}) {
-        SCOPED_TRACE(name);
+    const struct Case {
+        const char* name;
+        const char* flags;
+    } cases[] = {{"one-month", "T"},
+                 {"year-opening-closing", ""},
+                 {"two-accounts-july-to-june", "V"},
+                 {"period-from-15-march", ""},
+                 {"period-to-15-august", ""},
+                 {"period-of-one-day", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string export_name = std::string(name) + ".txt";
+        const std::string export_name = std::string(c.name) + ".txt";
         fs::copy_file(kFixtures / export_name, export_name);
-        EXPECT_EQ(convert(export_name), read_file(kFixtures / (std::string(name) + ".ecd")));
+        EXPECT_EQ(convert(export_name, c.flags), read_file(kFixtures / (std::string(c.name) + ".ecd")));
         expect_only_output_left(dir, export_name);
     }
 }
