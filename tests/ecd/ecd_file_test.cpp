@@ -38,6 +38,7 @@ void expect_only_output_left(const TempDir& dir, const std::string& export_name)
 }
 
 TEST(EcdFile, ValidExportsGiveTheirExpectedFile) {
+    // A fixture with a .ref file runs with it as the referential chart.
     const struct Case {
         const char* name;
         const char* flags;
@@ -46,12 +47,15 @@ TEST(EcdFile, ValidExportsGiveTheirExpectedFile) {
                  {"two-accounts-july-to-june", "V"},
                  {"period-from-15-march", ""},
                  {"period-to-15-august", ""},
-                 {"period-of-one-day", ""}};
+                 {"period-of-one-day", ""},
+                 {"with-referential-chart", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string export_name = std::string(c.name) + ".txt";
         fs::copy_file(kFixtures / export_name, export_name);
+        const fs::path ref = kFixtures / (std::string(c.name) + ".ref");
+        if (exists(ref)) fs::copy_file(ref, "pr_sped.ref");
         EXPECT_EQ(convert(export_name, c.flags), read_file(kFixtures / (std::string(c.name) + ".ecd")));
         expect_only_output_left(dir, export_name);
     }
