@@ -55,7 +55,7 @@ TEST(EcdFile, ValidExportsGiveTheirExpectedFile) {
         const std::string export_name = std::string(c.name) + ".txt";
         fs::copy_file(kFixtures / export_name, export_name);
         const fs::path ref = kFixtures / (std::string(c.name) + ".ref");
-        if (exists(ref)) fs::copy_file(ref, "pr_sped.ref");
+        if (test::exists(ref)) fs::copy_file(ref, "pr_sped.ref");
         EXPECT_EQ(convert(export_name, c.flags), read_file(kFixtures / (std::string(c.name) + ".ecd")));
         expect_only_output_left(dir, export_name);
     }
