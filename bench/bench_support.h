@@ -1,7 +1,9 @@
 #pragma once
-// What the benchmarks share: timing, the I/O floor, a measured child process
-// (wall time, CPU time and peak memory through wait4) and the program of the
-// same build.
+// What the benchmarks share: wall and CPU clocks, a body measured in a child
+// process (wall time, CPU time and peak memory through wait4), the I/O floor
+// of a run (a plain read of a file, a plain write of a file of a given
+// size), the program of the build and the clean-up of a work folder. POSIX
+// only, like the benchmarks.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,7 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -18,7 +22,6 @@
 
 namespace sped::bench {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 inline double seconds_since(Clock::time_point t0) {
@@ -27,7 +30,15 @@ inline double seconds_since(Clock::time_point t0) {
 
 inline double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
 
-// A plain read of the file in 1 MiB blocks, its lines counted.
+// CPU seconds of this process so far; unlike wall time, hardly moved by
+// other work on a busy machine.
+inline double cpu_seconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The file read whole in 1 MiB blocks, its lines counted; the seconds taken.
 inline double plain_read(const std::string& path, long& lines) {
     std::vector<char> buf(1 << 20);
     const auto t0 = Clock::now();
@@ -43,21 +54,21 @@ inline double plain_read(const std::string& path, long& lines) {
     return seconds_since(t0);
 }
 
-// A plain write of a file of that many bytes in 1 MiB blocks (then removed).
-inline double plain_write(const std::string& path, std::uintmax_t bytes) {
+// A file of `bytes` bytes written in 1 MiB blocks and closed; the seconds taken.
+inline double plain_write(const std::string& path, double bytes) {
     std::vector<char> buf(1 << 20, 'x');
     const auto t0 = Clock::now();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) throw std::runtime_error("cannot create " + path);
-    for (std::uintmax_t left = bytes; left > 0;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, buf.size()));
-        if (::write(fd, buf.data(), n) != static_cast<ssize_t>(n)) throw std::runtime_error("write failed");
-        left -= n;
+    for (double left = bytes; left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<double>(left, buf.size()));
+        if (::write(fd, buf.data(), n) != static_cast<ssize_t>(n)) break;
+        left -= static_cast<double>(n);
     }
     ::close(fd);
-    const double t = seconds_since(t0);
+    const double s = seconds_since(t0);
     ::unlink(path.c_str());
-    return t;
+    return s;
 }
 
 struct ChildResult {
@@ -90,9 +101,10 @@ inline ChildResult measure_child(const std::string& dir, const std::function<voi
     return r;
 }
 
-// The program of the same build: ../src/spedconv beside the benchmark
+// The spedconv of the same build: ../src/spedconv beside the benchmark
 // binary, or spedconv in its folder; empty when there is none.
 inline std::string find_program(const char* argv0) {
+    namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path self = fs::canonical(fs::path(argv0), ec);
     const fs::path here = ec ? fs::path(argv0).parent_path() : self.parent_path();
@@ -101,28 +113,20 @@ inline std::string find_program(const char* argv0) {
     return {};
 }
 
-// Runs the program, copied into the work folder, there with one argument;
-// its stdout and stderr go to program.out.
-inline ChildResult run_program_in(const std::string& program, const fs::path& work,
-                                  const std::string& argument) {
-    const fs::path copy = work / "spedconv";
-    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
-    return measure_child(work.string(), [&] {
-        const int out = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-        }
-        ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    });
+// The first n lines of a file, each indented.
+inline std::string first_lines(const std::filesystem::path& p, int n) {
+    std::ifstream in(p, std::ios::binary);
+    std::string out, line;
+    while (n-- > 0 && std::getline(in, line)) out += "    " + line + "\n";
+    return out;
 }
 
-// Deletes the work files a run left (after a runtime failure).
-inline void remove_work_files(const fs::path& dir) {
-    for (const auto& e : fs::directory_iterator(dir)) {
+// Removes the work files of a run (tables and indexes) from a folder.
+inline void remove_work_files(const std::filesystem::path& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string ext = e.path().extension().string();
-        if (ext == ".dad" || ext == ".dat" || ext == ".dbf" || ext == ".ntx") fs::remove(e.path());
+        if (ext == ".dad" || ext == ".dat" || ext == ".dbf" || ext == ".ntx")
+            std::filesystem::remove(e.path());
     }
 }
 

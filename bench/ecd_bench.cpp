@@ -12,6 +12,7 @@
 // default), the best one counted. Not a test: run on demand.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,9 +23,25 @@
 #define SPED_ACCESS_CODE "123456"
 #endif
 
+namespace fs = std::filesystem;
 using namespace sped::bench;
 
 namespace {
+
+// Runs the program, copied into the work folder, there with one argument;
+// its stdout and stderr go to program.out.
+ChildResult run_program_in(const std::string& program, const fs::path& work, const std::string& argument) {
+    fs::copy_file(program, work / "spedconv", fs::copy_options::overwrite_existing);
+    return measure_child(work.string(), [&] {
+        const int out = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+        }
+        ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+}
 
 std::string first_line(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -113,7 +130,7 @@ int main(int argc, char** argv) {
             if (!keep) fs::remove_all(work);
             return 1;
         }
-        const std::uintmax_t output_bytes = fs::file_size(output);
+        const double output_bytes = static_cast<double>(fs::file_size(output));
         const long output_lines = count_lines(output);
 
         // The floor, best of three (the export is in the page cache by then).
@@ -126,7 +143,7 @@ int main(int argc, char** argv) {
         }
         const double floor = read_floor + write_floor;
 
-        std::printf("ECD file: %ld lines, %.1f MiB\n\n", output_lines, mib(static_cast<double>(output_bytes)));
+        std::printf("ECD file: %ld lines, %.1f MiB\n\n", output_lines, mib(output_bytes));
         std::printf("%-44s %10s %12s %14s\n", "", "wall s", "peak MiB", "x floor time");
         std::printf("%-44s %10.3f %12s %14s\n", "read the export + write the ECD size (floor)", floor, "-", "1.0");
         std::printf("%-44s %10.3f %12s %14s\n", "  of which: read the export", read_floor, "-", "");

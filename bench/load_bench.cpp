@@ -45,24 +45,19 @@
 #define SPED_ACCESS_CODE "123456"
 #endif
 
-using namespace sped::bench;
+namespace fs = std::filesystem;
+using sped::bench::ChildResult;
+using sped::bench::cpu_seconds;
+using sped::bench::find_program;
+using sped::bench::first_lines;
+using sped::bench::measure_child;
+using sped::bench::mib;
+using sped::bench::plain_read;
+using sped::bench::remove_work_files;
+using sped::bench::seconds_since;
+using Clock = sped::bench::Clock;
 
 namespace {
-
-// CPU seconds of this process so far; unlike wall time, hardly moved by
-// other work on a busy machine.
-double cpu_seconds() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-std::string first_lines(const fs::path& p, int n) {
-    std::ifstream in(p, std::ios::binary);
-    std::string out, line;
-    while (n-- > 0 && std::getline(in, line)) out += "    " + line + "\n";
-    return out;
-}
 
 // The loading steps and the checks, as the run order calls them, timed one
 // by one; printed by the child before it ends without closing its tables.
@@ -106,8 +101,18 @@ void load_and_check_in_process(int run_number) {
 // its run ended.
 ChildResult run_program(const std::string& program, const fs::path& work, std::string& outcome,
                         bool& load_and_checks_only) {
+    const fs::path copy = work / "spedconv";
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
     const std::string argument = std::string(SPED_ACCESS_CODE) + ";export.txt,out.txt";
-    const ChildResult prog = run_program_in(program, work, argument);
+    const ChildResult prog = measure_child(work.string(), [&] {
+        const int null = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
 
     if (fs::exists(work / "ErrorLog.htm")) {
         outcome = "ended with a runtime failure (ErrorLog.htm): with the writers not yet in "
