@@ -61,10 +61,13 @@ TEST(Program, RuntimeFailureIsReportedBesideTheProgramAndKeepsTheWorkFiles) {
     test::TempDir dir;
     fs::create_directory("bin");
     fs::copy_file(SPED_PROGRAM, "bin/spedconv");
-    // An FCONT run (no book type): this build has no FCONT writer yet.
+    // An FCONT run (no book type) whose debits of one account add up to more
+    // than an amount field of the trial balance holds.
     std::string text = test::valid_export();
     const std::string book = "|D|01012019|31122019|G|";
     text.replace(text.find(book), book.size(), "|D|01012019|31122019||");
+    const std::string large = "|G|3|05012019|1.1.01|2.1.01||600000000000,00|GRANDE|\n";
+    text.insert(text.find("|H|"), large + large);
     test::write_file("export.txt", text);
     test::ProgramResult result =
         test::run_spedconv(kCode + ";export.txt,ecd.txt,T", (dir.path() / "bin" / "spedconv").string());
@@ -74,7 +77,8 @@ TEST(Program, RuntimeFailureIsReportedBesideTheProgramAndKeepsTheWorkFiles) {
     EXPECT_TRUE(test::exists("arq_001.dad"));
     EXPECT_TRUE(test::exists("bloco_g.dad"));
     const std::string log = test::read_file("bin/ErrorLog.htm");
-    EXPECT_NE(log.find("FCONT_1 is not part of this build"), std::string::npos);
+    EXPECT_NE(log.find("Number too wide for field debito_b"), std::string::npos);
+    EXPECT_NE(log.find("FGERA_I150"), std::string::npos);
     EXPECT_EQ(log.find(kCode + ";"), std::string::npos);
 }
 

@@ -222,12 +222,28 @@ case_successful_run_book_b() {
   end_case
 }
 
+# The FCONT sample of examples/: the .exe writes the Linux build's file.
+case_fcont_run() {
+  new_case "FCONT run (no flags): output as on Linux"
+  local d
+  for d in win linux; do cp "$FIXTURES/../../../examples/fcont-export.txt" "$case_dir/$d/"; done
+  mkdir -p "$case_dir/win/out"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};fcont-export.txt,.\\out\\fcont.txt"
+  expect_exit_0
+  run_linux "${ACCESS_CODE};fcont-export.txt,fcont.txt"
+  check "output as on Linux" same_file "$case_dir/win/out/fcont.txt" "$case_dir/linux/fcont.txt"
+  check "no run log" test ! -e "$case_dir/win/out/kalpo.log"
+  check "no ErrorLog.htm" test ! -e "$case_dir/bin/ErrorLog.htm"
+  check "work files deleted" no_work_files "$case_dir/win"
+  end_case
+}
+
 # Runs every case, or only those named in $WINDOWS_CASES (blank-separated).
 run_all_cases() {
   local all="case_failed_run_log_matches_linux case_missing_export_message_box
     case_access_code_wrong case_report_escape case_report_button case_report_access_key
     case_report_close_box case_main_window_closed_during_report case_successful_run
-    case_successful_run_book_b"
+    case_successful_run_book_b case_fcont_run"
   local c
   for c in ${WINDOWS_CASES:-$all}; do "$c"; done
 }
