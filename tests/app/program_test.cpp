@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/sha256.h"
 #include "support/test_support.h"
 
 namespace sped {
@@ -80,6 +81,21 @@ TEST(Program, RuntimeFailureIsReportedBesideTheProgramAndKeepsTheWorkFiles) {
     EXPECT_NE(log.find("Number too wide for field debito_b"), std::string::npos);
     EXPECT_NE(log.find("FGERA_I150"), std::string::npos);
     EXPECT_EQ(log.find(kCode + ";"), std::string::npos);
+}
+
+// The program holds the access code's digest only: the code stands nowhere
+// in the executable as a text of its own (a digit run such as "0123456789"
+// of a number table may hold it by chance), while its digest does.
+TEST(Program, TheExecutableHoldsNoAccessCode) {
+    const std::string program = test::read_file(SPED_PROGRAM);
+    auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
+    for (std::size_t at = program.find(kCode); at != std::string::npos; at = program.find(kCode, at + 1)) {
+        const std::size_t end = at + kCode.size();
+        const bool alone = (at == 0 || !printable(program[at - 1])) &&
+                           (end == program.size() || !printable(program[end]));
+        EXPECT_FALSE(alone) << "the access code stands at byte " << at;
+    }
+    EXPECT_NE(program.find(sha256_hex(kCode)), std::string::npos);
 }
 
 }  // namespace
