@@ -144,7 +144,8 @@ void RowStore::set_text(std::size_t r, int i, std::string_view v) {
     const std::size_t old_len = static_cast<unsigned char>(rec[binary_size_ + ord]);
     const std::size_t at = text_offset(rec, ord);
     if (v.size() == old_len) {
-        std::memmove(rec + at, v.data(), v.size());
+        // An empty view may carry no pointer at all.
+        if (!v.empty()) std::memmove(rec + at, v.data(), v.size());
         return;
     }
     const std::size_t size = record_size(rec);

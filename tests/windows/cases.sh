@@ -182,17 +182,18 @@ case_main_window_closed_during_report() {
   end_case
 }
 
+# The Linux build converts the export in the case's linux folder into
+# ecd.txt: an ECD file, not a run log.
+linux_ecd_file() {  # linux_ecd_file EXPORT
+  run_linux "${ACCESS_CODE};$1,ecd.txt"
+  [ -e "$case_dir/linux/ecd.txt" ] && head -c 11 "$case_dir/linux/ecd.txt" | grep -q '^|0000|LECD|'
+}
+
 # A successful run: the output file is the Linux build's byte for byte, and
-# with flags T the summary window closes with Esc. Skipped while the Linux
-# build cannot convert the export (its writers not yet in this build).
+# with flags T the summary window closes with Esc.
 case_successful_run() {
-  new_case "successful run (flags T): output as on Linux, summary closed by Esc" valid-export.txt
-  run_linux "${ACCESS_CODE};valid-export.txt,ecd.txt"
-  if [ ! -e "$case_dir/linux/ecd.txt" ] || [ -e "$case_dir/linux/kalpo.log" ] ||
-     grep -q '^Linha  ' "$case_dir/linux/ecd.txt"; then
-    echo "  skipped: the Linux build does not convert valid-export.txt"
-    return 0
-  fi
+  new_case "successful run, book G (flags T): output as on Linux, summary closed by Esc" valid-export.txt
+  linux_ecd_file valid-export.txt || { fail "the Linux build wrote no ECD file"; end_case; return; }
   mkdir -p "$case_dir/win/out"
   wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};valid-export.txt,.\\out\\ecd.txt,T"
   local summary
@@ -205,6 +206,19 @@ case_successful_run() {
   check "output as on Linux" same_file "$case_dir/win/out/ecd.txt" "$case_dir/linux/ecd.txt"
   check "no run log" test ! -e "$case_dir/win/out/kalpo.log"
   check "work files deleted" no_work_files "$case_dir/win"
+  end_case
+}
+
+case_successful_run_book_b() {
+  new_case "successful run, book B (no flags): output as on Linux" valid-export-b.txt
+  linux_ecd_file valid-export-b.txt || { fail "the Linux build wrote no ECD file"; end_case; return; }
+  mkdir -p "$case_dir/win/out"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};valid-export-b.txt,.\\out\\ecd.txt"
+  expect_exit_0
+  check "output as on Linux" same_file "$case_dir/win/out/ecd.txt" "$case_dir/linux/ecd.txt"
+  check "no run log" test ! -e "$case_dir/win/out/kalpo.log"
+  check "work files deleted" no_work_files "$case_dir/win"
+  check "no ErrorLog.htm" test ! -e "$case_dir/bin/ErrorLog.htm"
   end_case
 }
 
@@ -287,8 +301,8 @@ run_all_cases() {
   local all="case_failed_run_log_matches_linux case_missing_export_message_box
     case_access_code_wrong case_report_escape case_report_button case_report_access_key
     case_report_close_box case_main_window_closed_during_report case_successful_run
-    case_fcont_run case_locked_folder case_names_that_meet case_run_log_cannot_be_written
-    case_summary_window"
+    case_successful_run_book_b case_fcont_run case_locked_folder case_names_that_meet
+    case_run_log_cannot_be_written case_summary_window"
   local c
   for c in ${WINDOWS_CASES:-$all}; do "$c"; done
 }

@@ -1,0 +1,41 @@
+#pragma once
+// Codes joined into one text with no separator, answering whether a code
+// occurs anywhere inside that text (across the joins too) in time linear in
+// the code's length, so that testing every account of a large chart stays
+// linear in the chart.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sped {
+
+class JoinedCodes {
+public:
+    JoinedCodes();
+
+    // Adds the code to the end of the text.
+    void append(std::string_view code);
+    // The code is part of the text: not empty and occurring in it.
+    bool contains(std::string_view code) const;
+    const std::string& text() const { return text_; }
+
+private:
+    // A suffix automaton over the text: every substring of the text is a
+    // path from the first state.
+    struct State {
+        int len = 0;
+        int link = -1;
+        std::vector<std::pair<unsigned char, int>> next;  // sorted by byte
+    };
+    int next_of(int state, unsigned char c) const;
+    void set_next(int state, unsigned char c, int target);
+    void extend(unsigned char c);
+
+    std::string text_;
+    std::vector<State> states_;
+    int last_ = 0;
+};
+
+}  // namespace sped
