@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Kills spedconv with SIGKILL at random moments of large runs and checks that
-# no output file and no run log stand under their final names afterwards, and
+# no output file and no run log stand under their final names afterwards
+# (unless whole: the kill came after the file was renamed into place), and
 # that a later run in the same folder gives the same file as an undisturbed run.
 #
 #   scripts/kill-test.sh [rounds] [journal lines] [build folder]
@@ -54,6 +55,7 @@ failures=0
 killed=0
 finished=0
 temp_rounds=0
+after_commit=0
 for ((round = 1; round <= rounds; ++round)); do
     for kind in ok bad; do
         dir="$work/$kind"
@@ -63,15 +65,23 @@ for ((round = 1; round <= rounds; ++round)); do
         pid=$!
         sleep "$(printf '0.%03d' $((delay % 1000)))"
         sleep $((delay / 1000))
-        if kill -KILL "$pid" 2>/dev/null; then
-            wait "$pid" 2>/dev/null || true
+        kill -KILL "$pid" 2>/dev/null || true
+        # The exit status tells a killed run (128 + 9) from one that had ended.
+        status=0
+        wait "$pid" 2>/dev/null || status=$?
+        if [ "$status" -eq 137 ]; then
             killed=$((killed + 1))
+            # Killed after the file was renamed into place (while the work
+            # files are deleted), the whole file may stand; nothing less may.
             if [ -e "$dir/out.txt" ]; then
-                echo "round $round, $kind run killed after $delay ms: out.txt stands" >&2
-                failures=$((failures + 1))
+                if [ "$(sha256sum <"$dir/out.txt")" = "${expected[$kind]}" ]; then
+                    after_commit=$((after_commit + 1))
+                else
+                    echo "round $round, $kind run killed after $delay ms: a partial out.txt stands" >&2
+                    failures=$((failures + 1))
+                fi
             fi
         else
-            wait "$pid" 2>/dev/null || true
             finished=$((finished + 1))
         fi
         # A later run in the same folder works and gives the undisturbed bytes.
@@ -93,5 +103,5 @@ for ((round = 1; round <= rounds; ++round)); do
         rm -f "$dir"/~spedconv-*
     done
 done
-echo "rounds: $rounds, killed: $killed, ended before the kill: $finished, kills that left a temporary file: $temp_rounds, failures: $failures"
+echo "rounds: $rounds, killed: $killed, ended before the kill: $finished, killed after the whole file stood: $after_commit, kills that left a temporary file: $temp_rounds, failures: $failures"
 [ "$failures" -eq 0 ]
