@@ -59,8 +59,8 @@ bool is_work_or_temp_file(const std::string& name) {
 struct BadInput {
     const char* name;
     std::function<void()> setup;  // writes export.txt and whatever else the case needs
-    const char* paths;            // the argument after the access code and its separator
-    const char* run_log;          // where the run log must stand, "" for none
+    std::string paths;            // the argument after the access code and its separator
+    std::string run_log;          // where the run log must stand
     std::string log;              // its bytes
 };
 
@@ -81,6 +81,10 @@ protected:
 };
 
 TEST_F(BadInputRun, EachHostileExportGivesItsRunLog) {
+    // 4 folders of 59 characters, 4 slashes and a name of 60: 300 characters.
+    const std::string long_path = std::string(59, 'd') + "/" + std::string(59, 'd') + "/" + std::string(59, 'd') +
+                                  "/" + std::string(59, 'd') + "/" + std::string(56, 'o') + ".txt";
+    ASSERT_EQ(long_path.size(), 300u);
     const std::string valid = test::valid_export();
     const std::vector<BadInput> cases = {
         {"NUL as the block letter, a line of NULs, a NUL inside a history code",
@@ -143,26 +147,19 @@ TEST_F(BadInputRun, EachHostileExportGivesItsRunLog) {
         {"an output path of 300 characters",
          [&] {
              test::write_file("export.txt", failing_export());
-             fs::create_directories(std::string(59, 'd') + "/" + std::string(59, 'd') + "/" + std::string(59, 'd') +
-                                    "/" + std::string(59, 'd'));
+             fs::create_directories(fs::path(long_path).parent_path());
          },
-         nullptr, nullptr, kFailingLog},
+         "export.txt," + long_path, long_path, kFailingLog},
     };
-    // 4 folders of 59 characters, 4 slashes and a name of 60: 300 characters.
-    const std::string long_path = std::string(59, 'd') + "/" + std::string(59, 'd') + "/" + std::string(59, 'd') +
-                                  "/" + std::string(59, 'd') + "/" + std::string(56, 'o') + ".txt";
-    ASSERT_EQ(long_path.size(), 300u);
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.name);
         clear();
         c.setup();
-        const std::string paths = c.paths ? c.paths : "export.txt," + long_path;
-        const std::string log_path = c.run_log ? c.run_log : long_path;
-        const test::ProgramResult result = run(paths);
+        const test::ProgramResult result = run(c.paths);
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.output, "");  // no flags: no window beyond the main one
-        ASSERT_TRUE(test::exists(log_path));
-        EXPECT_EQ(test::read_file(log_path), c.log);
+        ASSERT_TRUE(test::exists(c.run_log));
+        EXPECT_EQ(test::read_file(c.run_log), c.log);
         // The orderly end leaves no work file and no temporary file.
         for (const std::string& name : test::list_dir(dir.path())) EXPECT_FALSE(is_work_or_temp_file(name)) << name;
         EXPECT_FALSE(test::exists("bin/ErrorLog.htm"));
