@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../bench/export_generator.h"
 #include "app/error_handler.h"
 #include "app/program_run.h"
 #include "common/failure.h"
@@ -159,6 +160,32 @@ TEST_F(FullDisk, TheRunLogAndTheWorkFilesThatDoNotFitAreReportedAndNothingStands
     EXPECT_FALSE(test::exists("kalpo.log"));
     EXPECT_FALSE(temp_files_in(dir.path()));
     EXPECT_TRUE(test::exists("arq_000.dad"));  // as created: empty, but whole
+    expect_whole_tables(dir.path());
+}
+
+// A successful FCONT run on a full disk (a chart of 3,380 accounts: the
+// writer's tables and the output do not fit): the old output is gone, no new
+// one stands, the handler names the file that did not fit.
+TEST_F(FullDisk, ASuccessfulRunThatDoesNotFitIsReportedAndLeavesNoOutput) {
+    bench::ExportOptions options;
+    options.journal_lines = 2000;
+    options.book_type.clear();
+    std::string bytes;
+    bench::ExportGenerator(options).write([&](std::string_view piece) { bytes.append(piece); });
+    test::write_file("export.txt", bytes);
+    test::write_file("kalpo.log", "the output of an earlier run");
+    const test::ProgramResult result = run();
+    EXPECT_EQ(result.exit_code, 0);
+    const std::size_t at = result.output.find("Program Error ***\nCannot write the file \"");
+    ASSERT_NE(at, std::string::npos) << result.output;
+    const std::string description = result.output.substr(at + 18, result.output.find('\n', at + 18) - at - 18);
+    EXPECT_EQ(description.substr(description.size() - 16), ": File too large") << description;
+    EXPECT_NE(result.output.find("Called from FINICIA"), std::string::npos);
+    const std::string log = test::read_file("bin/ErrorLog.htm");
+    EXPECT_NE(log.find(html_escape(description)), std::string::npos);
+    EXPECT_NE(log.find("</table>"), std::string::npos);
+    EXPECT_FALSE(test::exists("kalpo.log"));
+    EXPECT_FALSE(temp_files_in(dir.path()));
     expect_whole_tables(dir.path());
 }
 
