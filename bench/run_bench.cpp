@@ -27,6 +27,7 @@
 namespace {
 
 using namespace sped::bench;
+namespace fs = std::filesystem;
 
 constexpr double kRunTarget = 5.0;      // a whole run within 5x its I/O floor
 constexpr double kChecksTarget = 10.0;  // load + checks within 10x a plain read
@@ -86,15 +87,17 @@ Outcome measure(const fs::path& work, const Kind& kind, int runs, bool failed) {
     const std::string argument = std::string(SPED_ACCESS_CODE) + ";export.txt,out.txt";
     for (int r = 0; r < runs; ++r) {
         clear_run(work);
-        const ChildResult c = run_program(work, argument);
+        const ChildResult c = run_program(work.string(), argument);
         if (r == 0 || c.wall < o.best.wall) o.best = c;
     }
     o.result = result_of(work, kind);
     o.output_bytes = size_of(work / "out.txt");
     clear_run(work);
     for (int r = 0; r < 3; ++r) {
-        const double read = plain_read((work / "export.txt").string());
-        const double f = failed ? read : read + durable_write(work, o.output_bytes);
+        long lines = 0;
+        const double read = plain_read((work / "export.txt").string(), lines);
+        const double f =
+            failed ? read : read + durable_write(work, static_cast<double>(o.output_bytes));
         if (r == 0 || f < o.floor) o.floor = f;
     }
     return o;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/run_order.h"
+#include "bench_support.h"
 #include "common/tables.h"
 #include "ecd/results_before_closing.h"
 #include "ecd/trial_balance.h"
@@ -31,19 +32,11 @@
 #include "validation/checks.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Clock = sped::bench::Clock;
+using sped::bench::cpu_seconds;
+using sped::bench::seconds_since;
 
 namespace {
-
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double cpu_seconds() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // Runs prepare and then fn, calls times; prints the best and the mean wall
 // time of fn per call and its mean CPU time.
