@@ -1,14 +1,154 @@
 #include "summary/summary.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "common/date.h"
+#include "common/number.h"
+#include "common/text.h"
 #include "summary/summary_window.h"
 
 namespace sped {
 
-// The totals are not part of this build yet: the summary window shows the
-// emptied table.
+namespace {
+
+enum class HistoryClass { Opening, Closing, Regular };
+
+// The fifteen sums, debit-positive; element 0 holds S_x_1, and so on.
+struct Sums {
+    double S_I[3] = {};  // opening entries: accounts "1", "2", any other
+    double S_E[3] = {};  // closing entries: accounts "1", "2", any other
+    double S_A[9] = {};  // regular entries: accounts "1" to "8", any other (S_A_9)
+};
+
+// Opening when the trimmed code is part of HPIMPLANTA, else closing when it
+// is part of HPENCERRA; an empty code is part of neither list.
+HistoryClass history_class(std::string_view code, std::string_view opening,
+                           std::string_view closing) {
+    const std::string_view trimmed = trim(code);
+    if (part_of(trimmed, opening)) return HistoryClass::Opening;
+    if (part_of(trimmed, closing)) return HistoryClass::Closing;
+    return HistoryClass::Regular;
+}
+
+// The sum of the class for an account's first stored character.
+double& sum_of(Sums& s, HistoryClass c, std::string_view account) {
+    const char first = account.front();
+    switch (c) {
+        case HistoryClass::Opening: return s.S_I[first == '1' ? 0 : first == '2' ? 1 : 2];
+        case HistoryClass::Closing: return s.S_E[first == '1' ? 0 : first == '2' ? 1 : 2];
+        case HistoryClass::Regular: break;
+    }
+    return s.S_A[first >= '1' && first <= '8' ? first - '1' : 8];
+}
+
+// Appends the summary rows to the error table: only descri is written.
+class SummaryRows {
+public:
+    explicit SummaryRows(table::Table& t) : t_(t), descri_(t.field("descri")) {}
+
+    void heading(std::string_view text) {
+        t_.append();
+        t_.set(descri_, text);
+    }
+    void blank() { t_.append(); }
+    // The label filled with blanks to 40, then the value in 16 with 2 decimals.
+    void value(std::string_view label, double v) {
+        buf_.assign(label);
+        buf_.resize(40, ' ');
+        append_num_text(buf_, v, 16, 2);
+        heading(buf_);
+    }
+    void value_unless_zero(std::string_view label, double v) {
+        if (v != 0) value(label, v);
+    }
+
+private:
+    table::Table& t_;
+    table::Field descri_;
+    std::string buf_;
+};
+
+}  // namespace
+
 void SP_09(Run& run) {
     SPED_PROC(run, "SP_09");
-    run.ws.area(2).zap();
+    // 1. The book period on the status line.
+    {
+        std::string status = "Periodo de ";
+        status += substr(date_text(run.st.DAP1.get("DAP1")), 1, 5);
+        status += " a ";
+        append_date_text(status, run.st.DAP2.get("DAP2"));
+        ESTEXTO(run, status);
+    }
+
+    // 2.
+    Sums s;
+
+    // 3. The journal in export order.
+    run.ws.select(17);
+    table::Table& g = run.ws.current();
+    g.set_order(0);
+    g.go_top();
+    ESBARRA(run, 0);
+    const table::Field debit = g.field("campo04");
+    const table::Field credit = g.field("campo05");
+    const table::Field history = g.field("campo06");
+    const table::Field amount = g.field("campo07");
+    const double lines = run.st.MAXREG_G.get("MAXREG_G");
+    const std::string& opening = run.st.HPIMPLANTA.get("HPIMPLANTA");
+    const std::string& closing = run.st.HPENCERRA.get("HPENCERRA");
+
+    // 4. Every line, whatever its date: the debit leg adds, the credit leg
+    // subtracts.
+    for (long k = 1; !g.eof(); ++k) {
+        const double bar = whole_part(safe_div(static_cast<double>(k), lines) * 100);
+        ESBARRA(run, static_cast<int>(std::clamp(bar, 0.0, 100.0)));
+        const std::string_view d = g.text(debit);
+        const std::string_view c = g.text(credit);
+        const bool has_debit = !is_empty(d), has_credit = !is_empty(c);
+        if (has_debit || has_credit) {
+            const HistoryClass hc = history_class(g.text(history), opening, closing);
+            const double v = g.number(amount);
+            if (has_debit) sum_of(s, hc, d) += v;
+            if (has_credit) sum_of(s, hc, c) -= v;
+        }
+        g.skip();
+    }
+
+    // 5.
+    run.ws.select(2);
+    table::Table& e = run.ws.current();
+    e.zap();
+
+    // 6. The rows; the optional ones only when their unrounded sum is not 0.
+    SummaryRows rows(e);
+    rows.heading("SALDO INICIAL");
+    rows.blank();
+    rows.value("Ativo", s.S_I[0]);
+    rows.value("Passivo", s.S_I[1]);
+    rows.value_unless_zero("????????", s.S_I[2]);
+    rows.blank();
+    rows.heading("SALDO FINAL ANTES DO ENCERRAMENTO");
+    rows.blank();
+    rows.value("Ativo", s.S_A[0] + s.S_I[0]);
+    rows.value("Passivo", s.S_A[1] + s.S_I[1]);
+    std::string group = "Grupo 3";
+    for (int i = 2; i < 9; ++i) {
+        group.back() = static_cast<char>('1' + i);
+        rows.value_unless_zero(group, s.S_A[i]);
+    }
+    rows.blank();
+    rows.heading("SALDO FINAL APOS O ENCERRAMENTO");
+    rows.blank();
+    rows.value("Ativo", s.S_E[0] + s.S_I[0] + s.S_A[0]);
+    rows.value("Passivo", s.S_E[1] + s.S_I[1] + s.S_A[1]);
+    double VTOTAL09 = s.S_E[2];
+    for (int i = 2; i < 9; ++i) VTOTAL09 += s.S_A[i];
+    rows.value_unless_zero("?????????", VTOTAL09);
+
+    // 7.
     SPMOSTRA2(run);
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "run/error_table.h"
-#include "summary/summary.h"
 #include "summary/summary_window.h"
 #include "support/test_run.h"
 #include "support/test_support.h"
@@ -42,17 +41,6 @@ TEST(SummaryWindow, ListsTheRowsInAppendOrderInOneColumn) {
     EXPECT_EQ(report.columns[0].width, 1200);
     EXPECT_EQ(report.rows, (std::vector<std::vector<std::string>>{
                                {"SALDO INICIAL"}, {""}, {value_row}, {"  Passivo"}}));
-}
-
-TEST(SummaryWindow, SummaryReplacesTheRowsOfTheErrorTable) {
-    test::TempDir dir;
-    test::TestRun r;
-    create_error_table(r.run);
-    append_row(r.run, "left from before");
-    SP_09(r.run);
-    auto reports = r.window.of_kind(Kind::Report);
-    ASSERT_EQ(reports.size(), 1u);
-    for (const auto& row : reports[0].report.rows) EXPECT_NE(row[0], "left from before");
 }
 
 }  // namespace

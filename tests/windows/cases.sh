@@ -287,7 +287,51 @@ run_all_cases() {
   local all="case_failed_run_log_matches_linux case_missing_export_message_box
     case_access_code_wrong case_report_escape case_report_button case_report_access_key
     case_report_close_box case_main_window_closed_during_report case_successful_run
-    case_fcont_run case_locked_folder case_names_that_meet case_run_log_cannot_be_written"
+    case_fcont_run case_locked_folder case_names_that_meet case_run_log_cannot_be_written
+    case_summary_window"
   local c
   for c in ${WINDOWS_CASES:-$all}; do "$c"; done
+}
+
+# The closing summary, after a successful run of the bundled FCONT sample.
+# With flags TV the program shows the summary and waits for it; the Fechar
+# button and the close box each close it, and the run then ends with the
+# output file of the Linux build and no work file. With flags VT the run
+# ends by itself.
+case_summary_window() {
+  new_case "summary window (flags TV): closed by its button and by its close box; VT shows none"
+  local d how summary flags
+  for d in win linux; do cp "$FIXTURES/../../../examples/fcont-export.txt" "$case_dir/$d/"; done
+  run_linux "${ACCESS_CODE};fcont-export.txt,fcont.txt"
+  check "the Linux build converts the sample" test ! -e "$case_dir/linux/kalpo.log"
+  for how in button close_box none; do
+    rm -rf "$case_dir/win/out"
+    mkdir -p "$case_dir/win/out"
+    flags=TV
+    [ "$how" = none ] && flags=VT
+    wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" \
+      "${ACCESS_CODE};fcont-export.txt,.\\out\\fcont.txt,$flags"
+    if [ "$how" = none ]; then
+      expect_exit_0  # a summary window would keep it waiting
+    elif summary=$(wine_find_window "$SUMMARY_TITLE"); then
+      check "the program waits for the summary ($how)" wine_running "$wine_pid"
+      check "the output file is complete before the summary ($how)" \
+        same_file "$case_dir/win/out/fcont.txt" "$case_dir/linux/fcont.txt"
+      if [ "$how" = button ]; then
+        wine_click "$summary" $((WINE_CLIENT_DX + 250 + 75)) $((WINE_CLIENT_DY + 330 + 12))
+      else
+        wine_geometry "$summary"
+        wine_click "$summary" $((WIDTH - WINE_CLOSE_BOX_FROM_RIGHT)) "$WINE_CAPTION_DY"
+      fi
+      expect_exit_0
+    else
+      fail "no summary window ($how)"
+      wine_wait_exit "$wine_pid"
+    fi
+    check "output as on Linux ($how)" same_file "$case_dir/win/out/fcont.txt" "$case_dir/linux/fcont.txt"
+    check "no run log ($how)" test ! -e "$case_dir/win/out/kalpo.log"
+    check "no ErrorLog.htm ($how)" test ! -e "$case_dir/bin/ErrorLog.htm"
+    check "work files deleted ($how)" no_work_files "$case_dir/win"
+  done
+  end_case
 }

@@ -1,6 +1,7 @@
 # Screenshots of the Windows program under wine: the error report, the main
-# window beside it, and the missing-export message box. Sourced; needs the
-# display of tests/windows/wine_env.sh and WIN_EXE, ACCESS_CODE, FIXTURES.
+# window beside it, the missing-export message box and the summary window.
+# Sourced; needs the display of tests/windows/wine_env.sh and WIN_EXE,
+# ACCESS_CODE, FIXTURES.
 
 # The ImageMagick that scripts/setup.sh installs.
 IM_CONVERT=${IM_CONVERT:-/usr/bin/convert}
@@ -50,5 +51,30 @@ take_screenshots() {  # take_screenshots FOLDER
   sleep 0.5
   shot "$out/missing-export.png" "$box"
   wine_keys "$box" Return
+  wine_wait_exit "$wine_pid"
+
+  take_summary_screenshot "$out" "$dir"
+}
+
+# The summary window of a successful run (the bundled FCONT sample) with
+# flags T, then the main window behind it with its last status and full bar.
+take_summary_screenshot() {  # take_summary_screenshot FOLDER WORKDIR
+  local out=$1 dir=$2 summary main
+  cp "$FIXTURES/../../../examples/fcont-export.txt" "$dir/"
+  wine_start "$dir" "$WIN_EXE" "${ACCESS_CODE};fcont-export.txt,fcont.txt,T"
+  summary=$(wine_find_window '^Resumo$') || { echo "no summary window"; return 1; }
+  xdotool mousemove 0 0
+  sleep 0.5
+  shot "$out/summary.png"
+  # The summary moved aside: the main window shows the period and a full bar.
+  main=$(wine_find_window '^Sped Contabil/Fcont$') || { echo "no main window"; return 1; }
+  wine_drag "$summary" 350 "$WINE_CAPTION_DY" 150 180
+  wine_click "$main" 150 "$WINE_CAPTION_DY"
+  xdotool mousemove 0 0
+  sleep 0.5
+  shot "$out/summary-main-window.png"
+  wine_geometry "$summary"
+  wine_click "$summary" $((WIDTH - 150)) "$WINE_CAPTION_DY"
+  wine_keys "$summary" Escape
   wine_wait_exit "$wine_pid"
 }
