@@ -2,8 +2,9 @@
 // What the benchmarks share: wall and CPU clocks, a body measured in a child
 // process (wall time, CPU time and peak memory through wait4), the I/O floor
 // of a run (a plain read of a file, a plain write of a file of a given
-// size), the program of the build and the clean-up of a work folder. POSIX
-// only, like the benchmarks.
+// size, or a durable one as the program writes its output), the program of
+// the build, a run of it, and the clean-up of a work folder. POSIX only,
+// like the benchmarks.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,6 +72,29 @@ inline double plain_write(const std::string& path, double bytes) {
     return s;
 }
 
+// A file of `bytes` bytes written in 1 MiB blocks under a temporary name in
+// dir, forced to disk and renamed into place, as the program writes its
+// output file; the seconds taken. The file is removed afterwards.
+inline double durable_write(const std::filesystem::path& dir, double bytes) {
+    std::vector<char> buf(1 << 20, 'x');
+    const std::string tmp = (dir / "floor.tmp").string();
+    const std::string fin = (dir / "floor.out").string();
+    const auto t0 = Clock::now();
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + tmp);
+    for (double left = bytes; left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<double>(left, buf.size()));
+        if (::write(fd, buf.data(), n) != static_cast<ssize_t>(n)) break;
+        left -= static_cast<double>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(tmp.c_str(), fin.c_str());
+    const double s = seconds_since(t0);
+    ::unlink(fin.c_str());
+    return s;
+}
+
 struct ChildResult {
     double wall = 0;
     double cpu = 0;
@@ -111,6 +135,20 @@ inline std::string find_program(const char* argv0) {
     for (const fs::path& p : {here / ".." / "src" / "spedconv", here / "spedconv"})
         if (fs::is_regular_file(p, ec)) return fs::canonical(p).string();
     return {};
+}
+
+// Runs the copy "./spedconv" of the program in dir with one argument, its
+// standard output and error going to program.out; measured as a child.
+inline ChildResult run_program(const std::string& dir, const std::string& argument) {
+    return measure_child(dir, [&] {
+        const int out = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+        }
+        ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
 }
 
 // The first n lines of a file, each indented.

@@ -205,6 +205,10 @@ void KeyIndex::key_changing(std::uint32_t recno) {
 
 void KeyIndex::changed() {
     seeks_unchanged_ = 0;
+    // Constant time: the slots are set afresh when next used.
+    recalls_.clear();
+    recall_keys_.clear();
+    recall_count_ = 0;
     if (!hash_.empty()) {
         hash_.clear();
         hash_.shrink_to_fit();
@@ -243,6 +247,52 @@ long KeyIndex::hashed_place(const unsigned char* k) {
         if (compare_bytes(entries_.data() + p * stride_, k, key_bytes_) == 0)
             return static_cast<long>(p);
     }
+}
+
+bool KeyIndex::recalled(std::uint64_t h, const unsigned char* k, std::size_t m, bool longer,
+                        std::size_t& place, bool& hit) const {
+    if (recalls_.empty()) return false;
+    const std::size_t mask = recalls_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+        const Recall& r = recalls_[i];
+        if (!r.used) return false;
+        if (r.hash == h && r.length == m && r.longer == longer &&
+            (m == 0 || std::memcmp(recall_keys_.data() + r.key_at, k, m) == 0)) {
+            place = r.place;
+            hit = r.hit;
+            return true;
+        }
+    }
+}
+
+void KeyIndex::remember(std::uint64_t h, const unsigned char* k, std::size_t m, bool longer,
+                        std::size_t place, bool hit) {
+    if (recall_count_ >= kHashMaxEntries) return;  // enough remembered; search the rest
+    if (recalls_.empty()) recalls_.assign(1024, Recall{});
+    if (2 * (recall_count_ + 1) > recalls_.size()) {
+        std::vector<Recall> grown(2 * recalls_.size());
+        const std::size_t mask = grown.size() - 1;
+        for (const Recall& r : recalls_) {
+            if (!r.used) continue;
+            std::size_t i = static_cast<std::size_t>(r.hash) & mask;
+            while (grown[i].used) i = (i + 1) & mask;
+            grown[i] = r;
+        }
+        recalls_.swap(grown);
+    }
+    const std::size_t mask = recalls_.size() - 1;
+    std::size_t i = static_cast<std::size_t>(h) & mask;
+    while (recalls_[i].used) i = (i + 1) & mask;
+    Recall& r = recalls_[i];
+    r.hash = h;
+    r.key_at = static_cast<std::uint32_t>(recall_keys_.size());
+    r.place = static_cast<std::uint32_t>(place);
+    r.length = static_cast<std::uint16_t>(m);
+    r.used = true;
+    r.longer = longer;
+    r.hit = hit;
+    recall_keys_.insert(recall_keys_.end(), k, k + m);
+    ++recall_count_;
 }
 
 void KeyIndex::merge_queued() {
@@ -338,9 +388,20 @@ std::size_t KeyIndex::seek_text(std::string_view s, bool& hit) {
             return hit ? static_cast<std::size_t>(place) : entries_.size() / stride_;
         }
     }
+    // A small index sought often without changing remembers where each
+    // shorter text led.
+    const std::size_t n = entries_.size() / stride_;
+    const bool recall = n > 0 && n <= kHashMaxEntries && ++seeks_unchanged_ >= kHashMinSeeks &&
+                        seeks_unchanged_ >= n / 8;
+    std::uint64_t h = 0;
+    if (recall) {
+        h = hash_bytes(k.data(), m) ^ (longer ? 0x2545F4914F6CDD1Dull : 0);
+        std::size_t place = 0;
+        if (recalled(h, k.data(), m, longer, place, hit)) return place;
+    }
     const std::size_t p = lower_bound_key(k.data(), m, longer);
-    hit = !longer && p < entries_.size() / stride_ &&
-          compare_bytes(entries_.data() + p * stride_, k.data(), m) == 0;
+    hit = !longer && p < n && compare_bytes(entries_.data() + p * stride_, k.data(), m) == 0;
+    if (recall) remember(h, k.data(), m, longer, p, hit);
     return p;
 }
 

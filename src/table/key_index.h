@@ -18,7 +18,9 @@
 // accounts looked up for every journal line) also gets a hash of its
 // distinct text keys, so a seek of a whole key is one probe instead of a
 // binary search. It is built only once a run of unchanged seeks has paid for
-// it, and dropped at the next change.
+// it, and dropped at the next change. A seek of a shorter text (a code
+// without its padding) finds its place once by the binary search, which is
+// then remembered for the same text until the next change.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,6 +86,12 @@ private:
     // whole keys is in use; -1 when not in use, -2 for no such key.
     long hashed_place(const unsigned char* k);
     void build_hash();
+    // The remembered place of an earlier seek of the same m bytes (and the
+    // same longer flag) since the last change; false when there is none.
+    bool recalled(std::uint64_t h, const unsigned char* k, std::size_t m, bool longer,
+                  std::size_t& place, bool& hit) const;
+    void remember(std::uint64_t h, const unsigned char* k, std::size_t m, bool longer,
+                  std::size_t place, bool hit);
     void sort_entries(std::vector<unsigned char>& buf) const;
 
     const RowStore& rows_;
@@ -98,7 +106,19 @@ private:
     std::vector<std::uint32_t> queued_;
     std::vector<bool> is_queued_;          // by record number - 1
     std::vector<std::uint32_t> hash_;      // place + 1 of the first of each key; 0 empty
-    std::size_t seeks_unchanged_ = 0;      // whole-key seeks since the last change
+    std::size_t seeks_unchanged_ = 0;      // text seeks since the last change
+    struct Recall {
+        std::uint64_t hash = 0;
+        std::uint32_t key_at = 0;   // in recall_keys_
+        std::uint32_t place = 0;
+        std::uint16_t length = 0;
+        bool used = false;
+        bool longer = false;
+        bool hit = false;
+    };
+    std::vector<Recall> recalls_;             // open addressing; empty until first used
+    std::vector<unsigned char> recall_keys_;  // the bytes of the remembered seek texts
+    std::size_t recall_count_ = 0;
 };
 
 }  // namespace sped::table

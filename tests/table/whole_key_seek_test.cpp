@@ -1,7 +1,8 @@
-// Seeks of whole keys in an index sought many times between changes (the
-// lookups of the checks): they must find exactly what a binary search finds,
-// the first record of that key in index order, also after appends, key
-// writes and pack change the index.
+// Seeks of whole keys and of shorter texts (codes without their padding) in
+// an index sought many times between changes (the lookups of the checks and
+// the writers): they must find exactly what a binary search finds, the first
+// record in index order whose key begins with the text, also after appends,
+// key writes and pack change the index.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,26 +58,31 @@ protected:
         }
         return a < b;
     }
-    // The first record of a whole key in index order, 0 for none.
-    long model_seek(const std::string& whole) const {
+    // The first record in index order whose key begins with the text, 0
+    // for none.
+    long model_seek(const std::string& text) const {
         long best = 0;
         for (long r = 1; r <= static_cast<long>(keys.size()); ++r) {
-            if (keys[r - 1] != whole) continue;
+            if (text.size() > 6 || keys[r - 1].compare(0, text.size(), text) != 0) continue;
             if (best == 0 || before(r, best)) best = r;
         }
         return best;
     }
-    // Many whole-key seeks, enough for the index to find its lookups worth
-    // a hash, each checked against the model.
+    // Many seeks of whole keys, of codes without their trailing blanks and
+    // of texts one byte too long, enough for the index to find its lookups
+    // worth remembering, each checked against the model.
     void seek_many(const char* when) {
-        for (int i = 0; i < 600; ++i) {
-            const std::string whole = pad(random_code(), 6);
+        for (int i = 0; i < 900; ++i) {
+            const std::string c = random_code();
+            const std::string whole = i % 3 == 0   ? pad(c, 6)
+                                      : i % 3 == 1 ? std::string(trim_right(c))
+                                                   : pad(c, 6) + c.substr(0, 1);
             const long want = model_seek(whole);
             ASSERT_EQ(t.seek(whole), want != 0) << when << " [" << whole << "]";
             ASSERT_EQ(t.found(), want != 0);
             if (want != 0) {
                 ASSERT_EQ(t.recno(), want) << when << " [" << whole << "]";
-                ASSERT_EQ(t.text(code), trim_right(whole));
+                ASSERT_EQ(t.text(code), trim_right(keys[want - 1]));
             } else {
                 ASSERT_TRUE(t.eof());
             }
