@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/buffer_sizes.h"
+
 namespace sped {
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::size_t kPiece = 1 << 20;  // bytes written to the file at once
+constexpr std::size_t kPiece = sizes::kFileBufferBytes;  // bytes written to the file at once
 }
 
 bool file_exists(const std::string& name) {
