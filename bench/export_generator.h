@@ -30,6 +30,7 @@ struct ExportOptions {
     int analytic_per_subgroup = 20;  // level-4 (analytic) accounts under each level-3
     int histories = 200;             // regular standard histories, codes "001" on
     std::string book_type = "G";     // "G", "B" or "T" for an ECD; "" for an FCONT
+    std::string assessment = "A";    // FCONT assessment type: "A" annual, "T" quarterly
 };
 
 struct ExportStats {
@@ -250,7 +251,8 @@ private:
         out.line("|B|JOAO DA SILVA DIRETOR|12345678909|203|");
         out.line("|C|MARIA CONTADORA|98765432100|900|SP123456|maria@exemplo.com.br|1133334444|SP|"
                  "SP/2010/001|01012010|");
-        out.line("|D|01012019|31122019|" + opt_.book_type + "|1|DIARIO GERAL|A|0|0||");
+        out.line("|D|01012019|31122019|" + opt_.book_type + "|1|DIARIO GERAL|" + opt_.assessment +
+                 "|0|0||");
     }
 
     template <class O>

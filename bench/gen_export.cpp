@@ -1,5 +1,5 @@
 // Writes a generated export (and, on request, its referential chart).
-//   gen_export <export path> [journal lines] [seed] [--fcont] [--ref <pr_sped.ref path>]
+//   gen_export <export path> [journal lines] [seed] [--fcont] [--quarterly] [--ref <pr_sped.ref path>]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s <export path> [journal lines] [seed] [--fcont] [--ref <path>]\n",
+                     "usage: %s <export path> [journal lines] [seed] [--fcont] [--quarterly] [--ref <path>]\n",
                      argv[0]);
         return 2;
     }
@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--fcont") options.book_type.clear();
+        else if (a == "--quarterly") options.assessment = "T";
         else if (a == "--ref" && i + 1 < argc) ref_path = argv[++i];
         else if (positional == 0 && ++positional) options.journal_lines = std::atol(a.c_str());
         else if (positional == 1 && ++positional) options.seed = std::strtoull(a.c_str(), nullptr, 10);

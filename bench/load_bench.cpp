@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "export_generator.h"
 #include "input/loading.h"
 #include "run/error_table.h"
@@ -45,92 +46,18 @@
 #endif
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using sped::bench::ChildResult;
+using sped::bench::cpu_seconds;
+using sped::bench::find_program;
+using sped::bench::first_lines;
+using sped::bench::measure_child;
+using sped::bench::mib;
+using sped::bench::plain_read;
+using sped::bench::remove_work_files;
+using sped::bench::seconds_since;
+using Clock = sped::bench::Clock;
 
 namespace {
-
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
-
-// The floor: the file read whole in 1 MiB blocks, its lines counted.
-double plain_read(const std::string& path, long& lines) {
-    std::vector<char> buf(1 << 20);
-    const auto t0 = Clock::now();
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    lines = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
-        if (n <= 0) break;
-        lines += std::count(buf.data(), buf.data() + n, '\n');
-    }
-    ::close(fd);
-    return seconds_since(t0);
-}
-
-// CPU seconds of this process so far; unlike wall time, hardly moved by
-// other work on a busy machine.
-double cpu_seconds() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-struct ChildResult {
-    double wall = 0;
-    double cpu = 0;
-    double peak_bytes = 0;
-    int status = 0;
-};
-
-// Runs body in a child process in folder dir and measures it (wait4).
-ChildResult measure_child(const std::string& dir, const std::function<void()>& body) {
-    std::fflush(stdout);
-    const auto t0 = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        body();
-        ::_exit(0);
-    }
-    ChildResult r;
-    struct rusage usage {};
-    if (::wait4(pid, &r.status, 0, &usage) < 0) throw std::runtime_error("wait4 failed");
-    r.wall = seconds_since(t0);
-    r.peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
-    auto secs = [](const timeval& tv) {
-        return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
-    };
-    r.cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
-    return r;
-}
-
-std::string find_program(const char* argv0) {
-    std::error_code ec;
-    const fs::path self = fs::canonical(fs::path(argv0), ec);
-    const fs::path here = ec ? fs::path(argv0).parent_path() : self.parent_path();
-    for (const fs::path& p : {here / ".." / "src" / "spedconv", here / "spedconv"})
-        if (fs::is_regular_file(p, ec)) return fs::canonical(p).string();
-    return {};
-}
-
-std::string first_lines(const fs::path& p, int n) {
-    std::ifstream in(p, std::ios::binary);
-    std::string out, line;
-    while (n-- > 0 && std::getline(in, line)) out += "    " + line + "\n";
-    return out;
-}
-
-void remove_work_files(const fs::path& dir) {
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".dad" || ext == ".dat" || ext == ".dbf" || ext == ".ntx") fs::remove(e.path());
-    }
-}
 
 // The loading steps and the checks, as the run order calls them, timed one
 // by one; printed by the child before it ends without closing its tables.

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     sped::ProgramOptions options;
     options.argument = sped::platform::first_argument(argc, argv);
-    options.access_code = std::string(sped::build_access_code());
+    options.access_digest = std::string(sped::build_access_digest());
     options.program_dir = sped::platform::program_dir(argc > 0 ? argv[0] : "");
     options.language_tag = sped::platform::language_tag();
     auto window = sped::ui::make_platform_window();

@@ -1,18 +1,31 @@
 #include "app/program.h"
 
+#include "app/error_handler.h"
+#include "app/run_order.h"
 #include "common/date.h"
 #include "run/command_line.h"
-#include "app/error_handler.h"
 #include "run/files.h"
-#include "app/run_order.h"
+#include "table/text_import.h"
 
-#ifndef SPED_ACCESS_CODE
-#error "SPED_ACCESS_CODE must be set by the build"
+#ifndef SPED_ACCESS_DIGEST
+#error "SPED_ACCESS_DIGEST must be set by the build"
 #endif
 
 namespace sped {
 
 namespace {
+
+// True when the path leads to the export, as named or as read: the run has
+// yet to read it, so the deletions of the start pass over it.
+bool names_the_export(const Run& run, const std::string& path) {
+    return same_file(path, run.st.substitute("&VARQ_I")) ||
+           same_file(path, table::import_file_name(run.st.VARQ_I));
+}
+
+// Deletes an old run log or output file, never the export.
+void delete_old_file(const Run& run, const std::string& path) {
+    if (file_exists(path) && !names_the_export(run, path)) delete_file(path);
+}
 
 // MAIN after the access gate: the paths and flags, the deletion of an old
 // run log and output file, the start value of the kind of file, then the
@@ -26,11 +39,13 @@ namespace {
     run.st.VDESTINO = std::move(paths.VDESTINO);
     run.st.VARQ_ERRO = std::move(paths.VARQ_ERRO);
 
+    // No other run may use this working directory while this one works; a
+    // second run must fail before it deletes anything of the first.
+    run.lock.emplace();
+
     // 8. No stale run log or output file beside the new one.
-    const std::string run_log = run.st.substitute("&VARQ_ERRO");
-    if (file_exists(run_log)) delete_file(run_log);
-    const std::string output = run.st.substitute("&VARQ_E");
-    if (file_exists(output)) delete_file(output);
+    delete_old_file(run, run.st.substitute("&VARQ_ERRO"));
+    delete_old_file(run, run.st.substitute("&VARQ_E"));
 
     // 9.
     run.st.VTRATA = std::string(1, 'F');  // (a literal assignment trips a false -Wrestrict of g++ 12)
@@ -45,7 +60,7 @@ namespace {
 
 }  // namespace
 
-std::string_view build_access_code() { return SPED_ACCESS_CODE; }
+std::string_view build_access_digest() { return SPED_ACCESS_DIGEST; }
 
 int run_program(ui::Window& window, const ProgramOptions& options) {
     // 1. Settings: the epoch of two-digit years and the code page.
@@ -54,7 +69,7 @@ int run_program(ui::Window& window, const ProgramOptions& options) {
     settings.code_page = &CodePage::for_language(options.language_tag);
 
     // 2, 3. The access gate: nothing is created, shown or deleted before it.
-    if (!access_granted(options.argument, options.access_code)) return 0;
+    if (!access_granted(options.argument, options.access_digest)) return 0;
 
     Run run(window, settings);
     run.writers = options.writers;

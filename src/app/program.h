@@ -13,7 +13,7 @@ namespace sped {
 
 struct ProgramOptions {
     std::string argument;         // the first command-line argument ("" without one)
-    std::string access_code;      // the code agreed with the host
+    std::string access_digest;    // SHA-256 of the code agreed with the host, in hex
     std::string program_dir;      // where ErrorLog.htm goes
     int current_year = 0;         // 0: the machine's date
     std::string language_tag;     // chooses the code page
@@ -23,8 +23,8 @@ struct ProgramOptions {
 // Runs the program and returns its exit code (always 0).
 int run_program(ui::Window& window, const ProgramOptions& options);
 
-// The access code this program was built with (the build setting
-// SPED_ACCESS_CODE); used only for the comparison of the access gate.
-std::string_view build_access_code();
+// The digest of the access code this program was built with (of the build
+// setting SPED_ACCESS_CODE, computed when the build is configured).
+std::string_view build_access_digest();
 
 }  // namespace sped

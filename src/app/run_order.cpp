@@ -10,6 +10,7 @@
 #include "run/release.h"
 #include "run/run_log.h"
 #include "summary/summary.h"
+#include "table/text_import.h"
 #include "validation/checks.h"
 #include "validation/error_report.h"
 
@@ -17,11 +18,11 @@ namespace sped {
 
 namespace {
 
-// The export is missing when no file of its name exists; a name without an
-// extension is read with ".txt" added, so that file must exist as well.
+// The export is missing when no file of its name exists, or when the file
+// that the import reads (".txt" added to a name without extension) does not.
 bool export_missing(const Run& run) {
-    if (!file_exists(run.st.substitute("&VARQ_I"))) return true;
-    return !has_extension(run.st.VARQ_I) && !file_exists(run.st.VARQ_I + ".txt");
+    return !file_exists(run.st.substitute("&VARQ_I")) ||
+           !file_exists(table::import_file_name(run.st.VARQ_I));
 }
 
 void call(Run& run, const Writer& writer, const char* which) {
@@ -62,8 +63,6 @@ std::string history_code_list(Run& run, int area) {
 
 void FINICIA(Run& run) {
     SPED_PROC(run, "FINICIA");
-    // No other run may use this working directory while this one works.
-    run.lock.emplace();
 
     // 1.
     run.st.VTEMERRO = false;

@@ -1,24 +1,180 @@
 #include "ecd/trial_balance.h"
 
-#include "common/failure.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/tables.h"
+#include "common/text.h"
+#include "ecd/journal_posting.h"
+#include "records/format.h"
 
 namespace sped {
 
-// Not yet part of this build: a runtime failure, so a valid export never
-// yields an incomplete file reported as success.
+namespace {
+
+// "01" for a code that begins with "1", "02" for "2", otherwise "04".
+std::string default_nature(std::string_view conta) {
+    const char first = conta.empty() ? ' ' : conta.front();
+    if (first == '1' || first == '2') return ZEROC(std::string_view(&first, 1), 2);
+    return "04";
+}
+
+void copy_chart(Run& run, table::Table& b, const BalanFields& f) {
+    table::Table& e = run.ws.area(tables::BLOCO_E.area);
+    const table::Field code = e.field("campo02"), description = e.field("campo03"),
+                       type = e.field("campo04"), parent = e.field("campo05"),
+                       level = e.field("campo06"), referential = e.field("campo07"),
+                       nature = e.field("campo08");
+    e.set_order(1);
+    std::string prconta;
+    for (e.go_top(); !e.eof(); e.skip()) {
+        prconta = POEPONTOPR(e.text(referential));
+        b.begin_row();
+        b.put(f.conta, e.text(code));
+        b.put(f.desc, e.text(description));
+        b.put(f.contapai, e.text(parent));
+        b.put(f.tipo, e.text(type));
+        b.put(f.nivel, e.text(level));
+        b.put(f.prnatu, e.text(nature));
+        b.put(f.prconta, prconta);
+        b.put(f.saldo, 0.0);
+        b.put(f.debito_b, 0.0);
+        b.put(f.credito_b, 0.0);
+        b.end_row();
+    }
+}
+
+// Rows with postings of their own take the data of their referential
+// account; every row ends with a nature.
+void referential_data(Run& run, table::Table& b, const BalanFields& f) {
+    table::Table& pr = run.ws.area(tables::BLOCO_PR.area);
+    const table::Field descri = pr.field("prdescri"), pai = pr.field("prpai"),
+                       natu = pr.field("prnatu"), inicio = pr.field("prinicio"),
+                       final_ = pr.field("prfinal"), demos = pr.field("fdemos");
+    std::string key;
+    for (b.go_top(); !b.eof(); b.skip()) {
+        if (!amounts(b, f).all_zero()) {
+            key.clear();
+            b.append_padded(f.prconta, key);
+            if (pr.seek(key)) {
+                b.set(f.prdescri, pr.text(descri));
+                b.set(f.prpai, pr.text(pai));
+                b.set(f.prinicio, pr.text(inicio));
+                b.set(f.prfinal, pr.text(final_));
+                b.set(f.fdemos, pr.text(demos));
+                const std::string_view nature = pr.text(natu);
+                if (is_empty(nature)) b.set(f.prnatu, default_nature(b.text(f.conta)));
+                else b.set(f.prnatu, nature);
+            }
+        }
+        if (is_empty(b.text(f.prnatu))) b.set(f.prnatu, default_nature(b.text(f.conta)));
+    }
+}
+
+// Each row with amounts at its turn adds them to every account above it,
+// up the contapai chain, and gives them its nature. A chain that comes back
+// to an account already reached in this walk ends there, so a cycle of
+// parents adds nothing twice and a self-parent nothing to itself.
+void roll_up(table::Table& b, const BalanFields& f) {
+    std::vector<std::uint32_t> reached(static_cast<std::size_t>(b.count()) + 1, 0);
+    std::uint32_t walk = 0;
+    std::string key;
+    std::string nature;
+    for (b.go_top(); !b.eof(); b.skip()) {
+        const Amounts a = amounts(b, f);
+        if (a.all_zero()) continue;
+        nature.assign(b.text(f.prnatu));
+        const long row = b.recno();
+        reached[static_cast<std::size_t>(row)] = ++walk;
+        while (!is_empty(b.text(f.contapai))) {
+            key.clear();
+            b.append_padded(f.contapai, key);
+            if (!b.seek(key)) break;
+            std::uint32_t& mark = reached[static_cast<std::size_t>(b.recno())];
+            if (mark == walk) break;
+            mark = walk;
+            b.set(f.saldo, b.number(f.saldo) + a.saldo);
+            b.set(f.debito_b, b.number(f.debito_b) + a.debito_b);
+            b.set(f.credito_b, b.number(f.credito_b) + a.credito_b);
+            b.set(f.prnatu, nature);
+        }
+        b.go_to(row);
+    }
+}
+
+void build(Run& run) {
+    // 1. Create.
+    table::Table& b = run.ws.create(tables::BALAN, false);
+    const BalanFields f(b);
+    // 2. Copy the chart.
+    copy_chart(run, b, f);
+    // 3. Index.
+    b.create_index(tables::BALAN.index_file, f.conta);
+    // 4. Post the journal.
+    post_journal(run, b, f, ClosingEntries::Posted);
+    // 5. Referential data.
+    referential_data(run, b, f);
+    // 6. Roll up.
+    roll_up(b, f);
+    run.ws.select(tables::BALAN.area);
+}
+
+bool begins_with(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
 void G_FAZBAL78(Run& run) {
     SPED_PROC(run, "G_FAZBAL78");
-    throw RuntimeFailure("G_FAZBAL78 is not part of this build");
+    build(run);
 }
 
 void B_FAZBAL78(Run& run) {
     SPED_PROC(run, "B_FAZBAL78");
-    throw RuntimeFailure("B_FAZBAL78 is not part of this build");
+    build(run);
 }
 
 void ACERTAZERO(Run& run) {
     SPED_PROC(run, "ACERTAZERO");
-    throw RuntimeFailure("ACERTAZERO is not part of this build");
+    table::Table& t = run.ws.current();
+    const BalanFields f(t);
+    std::string prefix;
+    auto in_block = [&] { return !t.eof() && begins_with(t.text(f.conta), prefix); };
+
+    t.go_top();
+    while (!t.eof()) {
+        if (!amounts(t, f).all_zero()) {
+            t.skip();
+            continue;
+        }
+        const long kept = t.recno();
+        prefix.assign(trim(t.text(f.conta)));
+        // An empty code, or one that begins with a blank, tab, CR or LF, is
+        // not below itself by the prefix test: it is a block of its own.
+        if (prefix.empty() || !in_block()) {
+            t.mark_deleted();
+            t.skip();
+            continue;
+        }
+        bool with_amounts = false;
+        for (; in_block(); t.skip()) {
+            if (!amounts(t, f).all_zero()) {
+                with_amounts = true;
+                break;
+            }
+        }
+        t.go_to(kept);
+        if (with_amounts) {
+            t.skip();
+            continue;
+        }
+        while (in_block() && amounts(t, f).all_zero()) {
+            t.mark_deleted();
+            t.skip();
+        }
+    }
 }
 
 }  // namespace sped

@@ -1,7 +1,6 @@
 #pragma once
 // The release handler of the main window: closes every table and deletes
-// the work files of the run, then releases the working directory's lock
-// (which removes its lock file).
+// the work files of the run, then releases the working directory's lock.
 #include <array>
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #include "run/command_line.h"
 
+#include "common/sha256.h"
 #include "common/text.h"
 
 namespace sped {
@@ -43,12 +44,14 @@ std::string first_argument(const std::vector<std::string>& args) {
     return {};
 }
 
-bool access_granted(std::string_view argument, std::string_view access_code) {
-    if (argument.size() < kCodeLength || access_code.size() != kCodeLength) return false;
-    // Every byte is compared, so the time taken does not tell where they differ.
+bool access_granted(std::string_view argument, std::string_view access_digest) {
+    if (argument.size() < kCodeLength) return false;
+    const std::string digest = sha256_hex(argument.substr(0, kCodeLength));
+    if (access_digest.size() != digest.size()) return false;
+    // Every digit is compared, so the time taken does not tell where they differ.
     unsigned diff = 0;
-    for (std::size_t i = 0; i < kCodeLength; ++i)
-        diff |= static_cast<unsigned char>(argument[i]) ^ static_cast<unsigned char>(access_code[i]);
+    for (std::size_t i = 0; i < digest.size(); ++i)
+        diff |= static_cast<unsigned char>(digest[i]) ^ static_cast<unsigned char>(access_digest[i]);
     return diff == 0;
 }
 

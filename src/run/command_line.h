@@ -19,9 +19,10 @@ std::vector<std::string> split_command_line(std::string_view raw);
 // empty when there is none.
 std::string first_argument(const std::vector<std::string>& args);
 
-// True when the argument's first six characters equal the access code,
-// compared without leaking where they differ.
-bool access_granted(std::string_view argument, std::string_view access_code);
+// True when the SHA-256 digest of the argument's first six characters equals
+// the access code's digest (64 lower-case hexadecimal digits): the program
+// holds only the digest, never the code.
+bool access_granted(std::string_view argument, std::string_view access_digest);
 
 struct Paths {
     std::string VARQ_I;

@@ -1,83 +1,62 @@
 #include "run/files.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "common/buffer_sizes.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace sped {
 
-namespace fs = std::filesystem;
+#ifdef _WIN32
 
-namespace {
-constexpr std::size_t kPiece = sizes::kFileBufferBytes;  // bytes written to the file at once
-}
-
+// Names are the machine's ANSI code page, as every path the program opens.
 bool file_exists(const std::string& name) {
     if (name.empty()) return false;
-    std::error_code ec;
-    fs::file_status s = fs::status(fs::path(name), ec);
-    return !ec && fs::exists(s) && !fs::is_directory(s);
+    const DWORD a = GetFileAttributesA(name.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void delete_file(const std::string& name) {
-    if (!file_exists(name)) return;
-    std::error_code ec;
-    fs::remove(fs::path(name), ec);
+    if (file_exists(name)) DeleteFileA(name.c_str());
 }
 
-bool has_extension(std::string_view path) {
-    std::size_t slash = path.find_last_of("\\/");
-    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return last.find('.') != std::string_view::npos;
+namespace {
+bool identity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE h = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return ok;
+}
+}  // namespace
+
+bool same_file(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    BY_HANDLE_FILE_INFORMATION x{}, y{};
+    return identity(a, x) && identity(b, y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
 
-AtomicFile::AtomicFile(std::string final_name) : final_(std::move(final_name)) {
-    if (final_.empty()) return;
-    temp_ = final_ + ".spedtmp";
-    file_ = std::fopen(temp_.c_str(), "wb");
-    if (file_) buffer_.reserve(kPiece);
+#else
+
+bool file_exists(const std::string& name) {
+    struct stat s {};
+    return !name.empty() && ::stat(name.c_str(), &s) == 0 && !S_ISDIR(s.st_mode);
 }
 
-AtomicFile::~AtomicFile() { abandon(); }
-
-void AtomicFile::write(std::string_view bytes) {
-    if (!file_) return;
-    buffer_.append(bytes);
-    if (buffer_.size() >= kPiece) flush_buffer();
+void delete_file(const std::string& name) {
+    if (file_exists(name)) ::unlink(name.c_str());
 }
 
-void AtomicFile::flush_buffer() {
-    if (!file_ || buffer_.empty()) return;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) abandon();
-    buffer_.clear();
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat x {}, y {};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
-void AtomicFile::abandon() {
-    if (!file_) return;
-    std::fclose(file_);
-    file_ = nullptr;
-    std::error_code ec;
-    fs::remove(fs::path(temp_), ec);
-}
-
-bool AtomicFile::commit() {
-    if (!file_) return false;
-    flush_buffer();
-    if (!file_) return false;
-    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    std::error_code ec;
-    if (ok) {
-        // A file left under the final name would make the rename fail on
-        // Windows; a directory there is never removed and makes it fail.
-        delete_file(final_);
-        fs::rename(fs::path(temp_), fs::path(final_), ec);
-        if (!ec) return true;
-    }
-    fs::remove(fs::path(temp_), ec);
-    return false;
-}
+#endif
 
 }  // namespace sped

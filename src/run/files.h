@@ -1,9 +1,8 @@
 #pragma once
 // File operations of run control: existence and deletion of a named file,
-// and an output file that appears under its final name only when complete.
-#include <cstdio>
+// and whether two names lead to one file. Files that must stand whole are
+// written through table::AtomicFile.
 #include <string>
-#include <string_view>
 
 namespace sped {
 
@@ -14,33 +13,8 @@ bool file_exists(const std::string& name);
 // delete it: nothing happens.
 void delete_file(const std::string& name);
 
-// True when the last part of the path (after its last "\" or "/") holds a ".".
-bool has_extension(std::string_view path);
-
-// Writes a file in large buffered pieces to a temporary name in the target's
-// folder and renames it into place on commit(). A name that cannot be
-// created, a failed write or a failed rename leaves no file under the final
-// name and removes the temporary one; nothing is reported.
-class AtomicFile {
-public:
-    explicit AtomicFile(std::string final_name);
-    ~AtomicFile();  // without commit(): the temporary file is removed
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
-
-    void write(std::string_view bytes);
-    // Writes what is buffered, closes the file and renames it into place.
-    // True when the file now stands under its final name.
-    bool commit();
-
-private:
-    void flush_buffer();
-    void abandon();
-
-    std::string final_;
-    std::string temp_;
-    std::FILE* file_ = nullptr;
-    std::string buffer_;
-};
+// True when both names lead to one existing file, however they are spelt
+// (relative or absolute, through links, in another case on Windows).
+bool same_file(const std::string& a, const std::string& b);
 
 }  // namespace sped

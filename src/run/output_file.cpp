@@ -1,7 +1,7 @@
 #include "run/output_file.h"
 
 #include "common/text.h"
-#include "run/files.h"
+#include "table/atomic_file.h"
 
 namespace sped {
 
@@ -10,9 +10,9 @@ void write_output_file(Run& run) {
     run.ws.select(35);
     table::Table& t = run.ws.current();
     t.go_top();
-    const std::string name = run.st.substitute("&VARQ_E");
-    if (file_exists(name)) delete_file(name);
-    AtomicFile file(name);
+    // The rename of the whole file replaces an old one; deleting it first
+    // would lose it when the new one cannot be written.
+    table::AtomicFile file(run.st.substitute("&VARQ_E"), table::Durability::Durable);
     const table::Field c1 = t.field("campo1");
     const table::Field c2 = t.field("campo2");
     const table::Field c3 = t.field("campo3");

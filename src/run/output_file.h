@@ -5,9 +5,10 @@
 
 namespace sped {
 
-// Writes SPEDF (area 35, which becomes current) to VARQ_E, replacing any
-// file of that name. A name that cannot be written gets no file; nothing is
-// reported.
+// Writes SPEDF (area 35, which becomes current) to VARQ_E; it replaces any
+// file of that name once it is whole and on disk. An output file that cannot
+// be written is a RuntimeFailure naming the file and the system's reason,
+// and no part of it stands under its name.
 void write_output_file(Run& run);
 
 }  // namespace sped

@@ -33,7 +33,7 @@ struct Run {
     Run(ui::Window& window, const Settings& settings)
         : ws(*settings.code_page), win(window) { st.settings = settings; }
 
-    // Held from the start of the run order to the orderly end; declared
+    // Held from MAIN's deletions to the orderly end; declared
     // before the work areas so it is released only after they are closed.
     std::optional<table::DirectoryLock> lock;
     RunState st;

@@ -2,7 +2,7 @@
 
 #include "common/number.h"
 #include "common/text.h"
-#include "run/files.h"
+#include "table/atomic_file.h"
 
 namespace sped {
 
@@ -24,7 +24,7 @@ void append_run_log_line(std::string& out, double linha, std::string_view descri
 
 void write_run_log(Run& run) {
     SPED_PROC(run, "GRAVALOG");
-    AtomicFile file(run.st.substitute("&VARQ_ERRO"));
+    table::AtomicFile file(run.st.substitute("&VARQ_ERRO"), table::Durability::Durable);
     run.ws.select(2);
     table::Table& t = run.ws.current();
     t.go_top();

@@ -7,8 +7,10 @@
 
 namespace sped {
 
-// Writes the run log from ARQ_001 (area 2, which becomes current). A name
-// that cannot be written gets no file; nothing is reported.
+// Writes the run log from ARQ_001 (area 2, which becomes current); it
+// replaces any file of that name once it is whole and on disk. A run log that
+// cannot be written is a RuntimeFailure naming the file and the system's
+// reason, and no part of it stands under its name.
 void write_run_log(Run& run);
 
 // One entry's line without its line end: linha as number text of width 6

@@ -1,6 +1,5 @@
 #include "table/dbf_file.h"
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "common/buffer_sizes.h"
 #include "common/failure.h"
 #include "common/number.h"
+#include "table/atomic_file.h"
 
 namespace sped::table {
 
@@ -34,15 +34,13 @@ std::size_t get32(std::string_view s, std::size_t at) {
     return get16(s, at) | (get16(s, at + 2) << 16);
 }
 
-// Writes in large pieces; a failed write is a RuntimeFailure.
+// Builds the file in a buffer written in large pieces; the file appears
+// under its name only when whole, so a failed write (a full disk) leaves the
+// last whole version there. A failed write is a RuntimeFailure.
 class FileOut {
 public:
-    explicit FileOut(const std::string& path) : path_(path), f_(std::fopen(path.c_str(), "wb")) {
-        if (!f_) throw RuntimeFailure("Cannot create the file " + path);
+    explicit FileOut(const std::string& path) : file_(path, Durability::Plain) {
         buf_.reserve(kFlushAt + 1024);
-    }
-    ~FileOut() {
-        if (f_) std::fclose(f_);
     }
     std::string& buf() { return buf_; }
     void maybe_flush() {
@@ -50,20 +48,16 @@ public:
     }
     void close() {
         flush();
-        std::FILE* f = f_;
-        f_ = nullptr;
-        if (std::fclose(f) != 0) fail();
+        file_.commit();
     }
 
 private:
     void flush() {
-        if (!buf_.empty() && std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) fail();
+        file_.write(buf_);
         buf_.clear();
     }
-    [[noreturn]] void fail() { throw RuntimeFailure("Cannot write the file " + path_); }
 
-    std::string path_;
-    std::FILE* f_;
+    AtomicFile file_;
     std::string buf_;
 };
 

@@ -21,11 +21,13 @@
 
 namespace sped::table {
 
-// Writes the table file, replacing any file of that name; RuntimeFailure
-// when it cannot be written.
+// Writes the table file, replacing any file of that name once the new one
+// is whole; RuntimeFailure (naming the file and the system's reason) when it
+// cannot be written, and the file of that name then stays as it was.
 void write_table_file(const std::string& path, const std::vector<FieldDef>& fields,
                       const RowStore& rows, const std::vector<std::uint8_t>& deleted);
 
+// The same for the index file.
 void write_index_file(const std::string& path, std::string_view table_file,
                       std::string_view key, const std::vector<std::uint32_t>& order);
 

@@ -3,11 +3,15 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <string>
+
+#include "common/sha256.h"
 #else
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -19,14 +23,50 @@ const char* const kInUse = "The working directory is in use by another run";
 
 #ifdef _WIN32
 
-// A handle without sharing: a second CreateFile fails with a sharing
-// violation; the file goes with the last handle, at whatever end.
+namespace {
+
+// The working directory's full path in one spelling: the final path of the
+// folder itself (links and short names resolved), upper-cased, since Windows
+// names differ in case only.
+std::string folder_identity() {
+    std::string path;
+    HANDLE dir = CreateFileA(".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir != INVALID_HANDLE_VALUE) {
+        path.resize(MAX_PATH);
+        DWORD n = GetFinalPathNameByHandleA(dir, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (n >= path.size()) {
+            path.resize(n + 1);
+            n = GetFinalPathNameByHandleA(dir, path.data(), static_cast<DWORD>(path.size()), 0);
+        }
+        path.resize(n < path.size() ? n : 0);
+        CloseHandle(dir);
+    }
+    if (path.empty()) {
+        path.resize(GetFullPathNameA(".", 0, nullptr, nullptr) + 1);
+        path.resize(GetFullPathNameA(".", static_cast<DWORD>(path.size()), path.data(), nullptr));
+    }
+    if (path.empty()) throw RuntimeFailure("Cannot find the full path of the working directory");
+    CharUpperBuffA(path.data(), static_cast<DWORD>(path.size()));
+    return path;
+}
+
+}  // namespace
+
+// One mutex per folder; a mutex name cannot hold backslashes, so it carries
+// the digest of the path. It exists while some run holds a handle to it.
 DirectoryLock::DirectoryLock() {
-    HANDLE h = CreateFileA(kFile, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        if (GetLastError() == ERROR_SHARING_VIOLATION) throw RuntimeFailure(kInUse);
-        throw RuntimeFailure(std::string("Cannot create the file ") + kFile);
+    const std::string name = "Global\\spedconv-" + sha256_hex(folder_identity());
+    HANDLE h = CreateMutexA(nullptr, FALSE, name.c_str());
+    const DWORD err = GetLastError();
+    if (h == nullptr) {
+        // Another user's run holds it and this one may not open it.
+        if (err == ERROR_ACCESS_DENIED) throw RuntimeFailure(kInUse);
+        throw RuntimeFailure("Cannot lock the working directory: system error " + std::to_string(err));
+    }
+    if (err == ERROR_ALREADY_EXISTS) {
+        CloseHandle(h);
+        throw RuntimeFailure(kInUse);
     }
     handle_ = reinterpret_cast<std::intptr_t>(h);
 }
@@ -35,33 +75,22 @@ DirectoryLock::~DirectoryLock() { CloseHandle(reinterpret_cast<HANDLE>(handle_))
 
 #else
 
-// flock on the file. A run that took the lock checks that the name still
-// leads to the file it locked: a run ending at that moment may have just
-// deleted it, and a lock on a deleted file keeps nobody out.
+// flock on the directory itself: every path that leads to it shares its
+// lock, and no file is created beside the host's.
 DirectoryLock::DirectoryLock() {
-    for (;;) {
-        int fd = ::open(kFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) throw RuntimeFailure(std::string("Cannot create the file ") + kFile);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
-            ::close(fd);
-            if (err == EWOULDBLOCK) throw RuntimeFailure(kInUse);
-            throw RuntimeFailure(std::string("Cannot lock the file ") + kFile);
-        }
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) == 0 && ::stat(kFile, &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
-            handle_ = fd;
-            return;
-        }
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw RuntimeFailure(std::string("Cannot open the working directory: ") + std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
         ::close(fd);
+        if (err == EWOULDBLOCK) throw RuntimeFailure(kInUse);
+        throw RuntimeFailure(std::string("Cannot lock the working directory: ") + std::strerror(err));
     }
+    handle_ = fd;
 }
 
-DirectoryLock::~DirectoryLock() {
-    ::unlink(kFile);  // still locked: no other run holds this file
-    ::close(static_cast<int>(handle_));
-}
+DirectoryLock::~DirectoryLock() { ::close(static_cast<int>(handle_)); }
 
 #endif
 

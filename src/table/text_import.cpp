@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "common/buffer_sizes.h"
 #include "common/failure.h"
+#include "table/file_name.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -84,11 +84,7 @@ private:
 
 }  // namespace
 
-std::string import_file_name(std::string_view name) {
-    std::string s(name);
-    if (!std::filesystem::path(s).has_extension()) s += ".txt";
-    return s;
-}
+std::string import_file_name(std::string_view name) { return with_default_extension(name, ".txt"); }
 
 namespace {
 

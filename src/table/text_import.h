@@ -12,7 +12,8 @@
 
 namespace sped::table {
 
-// The file name with ".txt" added when it has no extension.
+// The file name with ".txt" added when it has no extension (by the rule of
+// file_name.h: the last path component holds no ".").
 std::string import_file_name(std::string_view name);
 
 // Calls each_line with every line of the file, cut to its first max_bytes

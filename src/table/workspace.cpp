@@ -1,9 +1,8 @@
 #include "table/workspace.h"
 
-#include <filesystem>
-
 #include "common/failure.h"
 #include "table/dbf_file.h"
+#include "table/file_name.h"
 
 namespace sped::table {
 
@@ -46,8 +45,7 @@ Table& Workspace::create(const TableDef& def, bool with_index) {
 }
 
 void Workspace::import_closed(Table& into, std::string_view file_name) {
-    std::string name(file_name);
-    if (!std::filesystem::path(name).has_extension()) name += ".dbf";
+    const std::string name = with_default_extension(file_name, ".dbf");
     for (const auto& t : areas_) {
         if (t && upper_ascii(t->def().file) == upper_ascii(name)) {
             into.import_rows(*t);
@@ -109,15 +107,25 @@ void Workspace::discard_all() {
     current_ = 1;
 }
 
-void Workspace::flush_all() noexcept {
+std::vector<std::string> Workspace::flush_all() noexcept {
+    std::vector<std::string> failed;
     for (auto& t : areas_) {
         if (!t) continue;
         try {
             t->flush();
+        } catch (const std::exception& e) {
+            try {
+                failed.emplace_back(e.what());
+            } catch (...) {
+            }
         } catch (...) {
-            // The error handler goes on with the other files.
+            try {
+                failed.emplace_back(std::string(t->def().file) + ": not written");
+            } catch (...) {
+            }
         }
     }
+    return failed;
 }
 
 std::vector<std::pair<int, std::string>> Workspace::open_areas() const {

@@ -48,10 +48,11 @@ public:
     void discard_area();                 // the current area
     void discard_all();                  // every area; area 1 becomes current
 
-    // Writes every open table to its file; used after a runtime failure so
-    // the files of the run hold what the tables held. Best effort: a file
-    // that cannot be written is skipped and the others are still written.
-    void flush_all() noexcept;
+    // Writes every open table to its file, each once; used after a runtime
+    // failure so the files of the run hold what the tables held. A file that
+    // cannot be written keeps its last whole version and the others are still
+    // written; the result describes each failure (the file and the reason).
+    std::vector<std::string> flush_all() noexcept;
 
     // Open areas and their aliases, for the runtime-error report.
     std::vector<std::pair<int, std::string>> open_areas() const;
@@ -64,15 +65,13 @@ private:
     int current_ = 1;
 };
 
-// Keeps other runs out of this working directory while this run works:
-// a lock on the file "spedconv.lck" that another run cannot take (flock on
-// POSIX, a handle without sharing on Windows); released when the process
-// ends, however it ends. The destructor deletes the file while it still
-// holds the lock; a file left behind by a run that died locks nothing.
+// Keeps other runs out of this working directory while this run works,
+// without any file that could clash with the host's: an exclusive flock on
+// the directory itself on POSIX, a named mutex whose name is derived from the
+// directory's full path on Windows. The system releases it when the process
+// ends, however it ends.
 class DirectoryLock {
 public:
-    static constexpr const char* kFile = "spedconv.lck";
-
     // RuntimeFailure("The working directory is in use by another run") when
     // another run holds the working directory.
     DirectoryLock();

@@ -36,13 +36,6 @@ void apply(Run& run, const table::Table& t, const BoundRule& r, double line, std
     if (broken(t, r, buf)) ANEXAERRO(run, r.rule->code, line, r.rule->text);
 }
 
-void WalkBar::before_row(long k) {
-    const int position = static_cast<int>(whole_part(safe_div(static_cast<double>(k), n_) * 100));
-    if (position == last_) return;
-    last_ = position;
-    ESBARRA(run_, position);
-}
-
 bool seek_padded(table::Table& in, const table::Table& from, table::Field f, std::string& buf) {
     buf.clear();
     from.append_padded(f, buf);

@@ -8,6 +8,7 @@
 #include "common/table_def.h"
 
 #include "run/run.h"
+#include "run/walk_bar.h"
 #include "table/table.h"
 #include "validation/rules.h"
 
@@ -35,20 +36,8 @@ bool broken(const table::Table& t, const BoundRule& r, std::string& buf);
 // the rule fails.
 void apply(Run& run, const table::Table& t, const BoundRule& r, double line, std::string& buf);
 
-// The bar of a walk over n rows: before the k-th row (k from 1) the whole
-// part of k / n, times 100. ESBARRA is called only when that position
-// changes (it would not draw an equal position again), so a walk of a
-// million rows makes a hundred calls, not a million.
-class WalkBar {
-public:
-    WalkBar(Run& run, double n) : run_(run), n_(n) {}
-    void before_row(long k);
-
-private:
-    Run& run_;
-    double n_;
-    int last_ = -1;
-};
+// The bar of a walk over n rows (the rule every walk of the run shares).
+using WalkBar = sped::WalkBar;
 
 // The frame of a check that walks its block in record order (B, C, D, H,
 // I): status text, bar at 0, the block's area selected on its first row;

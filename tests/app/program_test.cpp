@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/sha256.h"
 #include "support/test_support.h"
 
 namespace sped {
@@ -61,10 +62,13 @@ TEST(Program, RuntimeFailureIsReportedBesideTheProgramAndKeepsTheWorkFiles) {
     test::TempDir dir;
     fs::create_directory("bin");
     fs::copy_file(SPED_PROGRAM, "bin/spedconv");
-    // An FCONT run (no book type): this build has no FCONT writer yet.
+    // An FCONT run (no book type) whose debits of one account add up to more
+    // than an amount field of the trial balance holds.
     std::string text = test::valid_export();
     const std::string book = "|D|01012019|31122019|G|";
     text.replace(text.find(book), book.size(), "|D|01012019|31122019||");
+    const std::string large = "|G|3|05012019|1.1.01|2.1.01||600000000000,00|GRANDE|\n";
+    text.insert(text.find("|H|"), large + large);
     test::write_file("export.txt", text);
     test::ProgramResult result =
         test::run_spedconv(kCode + ";export.txt,ecd.txt,T", (dir.path() / "bin" / "spedconv").string());
@@ -74,8 +78,24 @@ TEST(Program, RuntimeFailureIsReportedBesideTheProgramAndKeepsTheWorkFiles) {
     EXPECT_TRUE(test::exists("arq_001.dad"));
     EXPECT_TRUE(test::exists("bloco_g.dad"));
     const std::string log = test::read_file("bin/ErrorLog.htm");
-    EXPECT_NE(log.find("FCONT_1 is not part of this build"), std::string::npos);
+    EXPECT_NE(log.find("Number too wide for field debito_b"), std::string::npos);
+    EXPECT_NE(log.find("FGERA_I150"), std::string::npos);
     EXPECT_EQ(log.find(kCode + ";"), std::string::npos);
+}
+
+// The program holds the access code's digest only: the code stands nowhere
+// in the executable as a text of its own (a digit run such as "0123456789"
+// of a number table may hold it by chance), while its digest does.
+TEST(Program, TheExecutableHoldsNoAccessCode) {
+    const std::string program = test::read_file(SPED_PROGRAM);
+    auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
+    for (std::size_t at = program.find(kCode); at != std::string::npos; at = program.find(kCode, at + 1)) {
+        const std::size_t end = at + kCode.size();
+        const bool alone = (at == 0 || !printable(program[at - 1])) &&
+                           (end == program.size() || !printable(program[end]));
+        EXPECT_FALSE(alone) << "the access code stands at byte " << at;
+    }
+    EXPECT_NE(program.find(sha256_hex(kCode)), std::string::npos);
 }
 
 }  // namespace

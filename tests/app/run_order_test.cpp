@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/date.h"
+#include "app/program_run.h"
 #include "common/failure.h"
-#include "run/cleanup.h"
-#include "app/program.h"
-#include "support/test_support.h"
-#include "ui/recording/recording_window.h"
 
 namespace sped {
 namespace {
@@ -25,51 +21,12 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-constexpr const char* kCode = "Zq7#Kp";
+constexpr const char* kCode = test::kTestCode;
 // Backslash paths keep the run log and the output apart on any system.
 const std::string kOutput = "sub\\ecd.txt";
 const std::string kRunLog = "sub\\kalpo.log";
 
-class RunOrder : public ::testing::Test {
-protected:
-    RunOrder() { fs::create_directory(dir.path() / "prog"); }
-
-    // Runs the program with the argument code;rest and test writers that
-    // store one line naming themselves.
-    int run(const std::string& rest) {
-        ProgramOptions o;
-        o.argument = std::string(kCode) + ";" + rest;
-        o.access_code = kCode;
-        o.program_dir = (dir.path() / "prog").string();
-        o.current_year = 2024;
-        auto writer = [this](const char* name) {
-            return [this, name](sped::Run& r) {
-                called.push_back(name);
-                seen_dap2 = r.st.DAP2.get("DAP2");
-                seen_hpimplanta = r.st.HPIMPLANTA.get("HPIMPLANTA");
-                if (failure) failure();
-                table::Table& t = r.ws.area(35);
-                t.append();
-                t.set(t.field("campo1"), std::string("|0000|") + name + "|");
-            };
-        };
-        o.writers = {writer("G"), writer("B"), writer("FCONT")};
-        return run_program(window, o);
-    }
-
-    bool work_files_left() const {
-        for (std::string_view name : kWorkFiles)
-            if (test::exists(std::string(name))) return true;
-        return false;
-    }
-
-    test::TempDir dir;
-    ui::RecordingWindow window;
-    std::vector<std::string> called;
-    Date seen_dap2;
-    std::string seen_hpimplanta;
-    std::function<void()> failure;
-};
+using RunOrder = test::ProgramRun;
 
 TEST_F(RunOrder, ShowsTheMainWindowWithItsFirstTexts) {
     EXPECT_EQ(run("nada.txt," + kOutput), 0);
@@ -156,7 +113,9 @@ TEST_F(RunOrder, DecisionTreeByErrorsAndFlags) {
         EXPECT_TRUE(window.of_kind(Kind::MessageBox).empty());
         EXPECT_EQ(window.events.back().kind, Kind::ReleaseAll);
         EXPECT_FALSE(work_files_left());
-        EXPECT_FALSE(test::exists(table::DirectoryLock::kFile));
+        // Nothing else stands in the folder: no lock file, no temporary file.
+        EXPECT_EQ(test::list_dir(dir.path()),
+                  (std::vector<std::string>{"export.txt", "prog", c.errors ? kRunLog : kOutput}));
     }
 }
 

@@ -13,6 +13,8 @@ TEST(MascVal, WholeCentsWithDecimalComma) {
         {0, "0,00"},       {0.05, "0,05"},       {0.5, "0,50"},     {1, "1,00"},
         {-234.5, "234,50"}, {987.654, "987,65"}, {0.005, "0,01"},   {-0.004, "0,00"},
         {1000000, "1000000,00"}, {999999999999.99, "999999999999,99"}, {-0.1, "0,10"},
+        // Short of a half cent only by the double's representation error.
+        {1.005, "1,01"},   {-1.005, "1,01"},    {0.004999, "0,00"},
     };
     for (const auto& c : cases) EXPECT_EQ(MASC_VAL(c.amount), c.text) << c.amount;
 }

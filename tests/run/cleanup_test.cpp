@@ -27,7 +27,7 @@ TEST(Cleanup, ClosesEveryTableDeletesTheWorkFilesOnlyAndReleasesTheLock) {
     for (std::string_view name : kWorkFiles) EXPECT_FALSE(test::exists(std::string(name))) << name;
     for (const char* name : kept) EXPECT_TRUE(test::exists(name)) << name;
     EXPECT_FALSE(r.run.lock.has_value());
-    EXPECT_FALSE(test::exists(table::DirectoryLock::kFile));
+    EXPECT_NO_THROW(table::DirectoryLock again);  // the folder is free for the next run
 }
 
 }  // namespace

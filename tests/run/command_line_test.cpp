@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/codepage.h"
+#include "common/sha256.h"
 
 namespace sped {
 namespace {
@@ -32,13 +33,16 @@ TEST(FirstArgument, SkipsTheProgramAndSlashArguments) {
     EXPECT_EQ(first_argument({}), "");
 }
 
-TEST(AccessGranted, AllSixBytesMustMatch) {
+TEST(AccessGranted, TheDigestOfTheFirstSixBytesMustMatch) {
+    const std::string digest = sha256_hex("123456");
     const std::pair<const char*, bool> cases[] = {
         {"123456;a,b", true}, {"123456", true}, {"12345", false}, {"", false},
         {"023456;a,b", false}, {"123450;a,b", false}, {"1234567", true},
     };
-    for (const auto& [arg, granted] : cases) EXPECT_EQ(access_granted(arg, "123456"), granted) << arg;
-    EXPECT_FALSE(access_granted("12345", "12345"));  // a code must have six characters
+    for (const auto& [arg, granted] : cases) EXPECT_EQ(access_granted(arg, digest), granted) << arg;
+    EXPECT_FALSE(access_granted("123456", "123456"));  // the code itself is no digest
+    EXPECT_FALSE(access_granted("123456", digest.substr(0, 63)));
+    EXPECT_FALSE(access_granted("123456", ""));
 }
 
 TEST(CutArgument, PathsFlagsAndRunLog) {

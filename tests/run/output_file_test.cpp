@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/failure.h"
 #include "run/line_store.h"
 #include "run/output_file.h"
 #include "support/test_run.h"
@@ -50,25 +51,41 @@ TEST(OutputFile, WritesEveryStoredLineJoinedTrimmedAndEndedByCrLf) {
               long_line + "\r\n" + across + "\r\n|0000|LECD|&VARQ_E|\r\n|9999|5|\r\n");
 }
 
-TEST(OutputFile, LeavesNoFileWhenItCannotBeWritten) {
+struct FailureCase {
+    std::string name;
+    std::string description;
+};
+
+// An output file that cannot be written is a runtime failure that names the
+// file and the reason; nothing of it stands anywhere.
+TEST(OutputFile, FailsAloudAndLeavesNothingWhenItCannotBeWritten) {
     test::TempDir dir;
     fs::create_directory("ecd.txt");  // the output path names a directory
     fs::create_directory("locked");
     ::chmod("locked", 0555);
-    std::vector<std::string> names = {"ecd.txt", "missing/ecd.txt", ""};
-    if (::geteuid() != 0) names.push_back("locked/ecd.txt");  // root writes anyway
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
+    std::vector<FailureCase> cases = {
+        {"ecd.txt", "Cannot write the file \"ecd.txt\": Is a directory"},
+        {"missing/ecd.txt", "Cannot create the file \"missing/ecd.txt\": No such file or directory"},
+        {"", "Cannot create the file \"\": the name is empty"},
+    };
+    if (::geteuid() != 0)  // root writes anyway
+        cases.push_back({"locked/ecd.txt", "Cannot create the file \"locked/ecd.txt\": Permission denied"});
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
         test::TestRun r;
-        r.run.st.VARQ_E = name;
+        r.run.st.VARQ_E = c.name;
         create_line_stores(r.run);
         store_line(r.run, "|0000|LECD|");
-        write_output_file(r.run);
-        EXPECT_TRUE(fs::is_directory("ecd.txt"));
+        try {
+            write_output_file(r.run);
+            ADD_FAILURE() << "no failure";
+        } catch (const RuntimeFailure& e) {
+            EXPECT_EQ(e.what(), c.description);
+        }
         EXPECT_TRUE(fs::is_empty("ecd.txt"));
         EXPECT_TRUE(fs::is_empty("locked"));
-        for (const std::string& entry : test::list_dir(dir.path()))
-            EXPECT_EQ(entry.find("spedtmp"), std::string::npos) << entry;
+        EXPECT_EQ(test::list_dir(dir.path()),
+                  (std::vector<std::string>{"ecd.txt", "locked", "sped350.dad", "spedf.dad"}));
     }
     ::chmod("locked", 0755);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/failure.h"
 #include "run/error_table.h"
 #include "run/run_log.h"
 #include "support/test_run.h"
@@ -67,30 +68,43 @@ TEST(RunLog, ListsEntriesInCodeOrderUnderTheSubstitutedName) {
                                                  "     3  c\r\n");
 }
 
-// A run log that cannot be written leaves no file under its name and no
-// temporary file beside it.
-TEST(RunLog, LeavesNoFileWhenItCannotBeWritten) {
+struct FailureCase {
+    std::string name;
+    std::string description;
+};
+
+// A run log that cannot be written is a runtime failure that names the file
+// and the reason; nothing of it stands anywhere.
+TEST(RunLog, FailsAloudAndLeavesNothingWhenItCannotBeWritten) {
     test::TempDir dir;
     fs::create_directory("taken");
     fs::create_directory("locked");
-    const bool root = ::geteuid() == 0;
     ::chmod("locked", 0555);
-    for (std::string name : {"taken", "missing/kalpo.log", "locked/kalpo.log", ""}) {
-        if (root && name.rfind("locked", 0) == 0) continue;  // root writes anyway
-        SCOPED_TRACE(name);
+    const std::string too_long(300, 'k');
+    std::vector<FailureCase> cases = {
+        {"taken", "Cannot write the file \"taken\": Is a directory"},
+        {"missing/kalpo.log", "Cannot create the file \"missing/kalpo.log\": No such file or directory"},
+        {too_long, "Cannot write the file \"" + too_long + "\": File name too long"},
+        {"", "Cannot create the file \"\": the name is empty"},
+    };
+    if (::geteuid() != 0)  // root writes anyway
+        cases.push_back({"locked/kalpo.log", "Cannot create the file \"locked/kalpo.log\": Permission denied"});
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 20));
         test::TestRun r;
-        r.run.st.VARQ_ERRO = name;
+        r.run.st.VARQ_ERRO = c.name;
         create_error_table(r.run);
         ANEXAERRO(r.run, "003", 0, "Falta o Bloco A");
-        write_run_log(r.run);
-        EXPECT_TRUE(fs::is_directory("taken"));
+        try {
+            write_run_log(r.run);
+            ADD_FAILURE() << "no failure";
+        } catch (const RuntimeFailure& e) {
+            EXPECT_EQ(e.what(), c.description);
+        }
         EXPECT_TRUE(fs::is_empty("taken"));
         EXPECT_TRUE(fs::is_empty("locked"));
-        EXPECT_FALSE(test::exists("missing"));
-        for (const std::string& entry : test::list_dir(dir.path()))
-            EXPECT_TRUE(entry.find("kalpo") == std::string::npos &&
-                        entry.find("spedtmp") == std::string::npos)
-                << entry;
+        EXPECT_EQ(test::list_dir(dir.path()),
+                  (std::vector<std::string>{"arq_001.dad", "arq_001.dat", "locked", "taken"}));
     }
     ::chmod("locked", 0755);
 }

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/failure.h"
 #include "common/tables.h"
@@ -111,32 +113,66 @@ TEST(Workspace, ClosingWritesAndDiscardingDoesNot) {
     EXPECT_EQ(std::to_string(test::read_file("spedf.dad").size()), empty_size);
 }
 
-TEST(DirectoryLock, SecondRunInTheSameDirectoryFails) {
+// A table whose file cannot be written is reported and keeps its last whole
+// version; the other tables are still written.
+TEST(Workspace, FlushAllWritesTheOthersWhenOneFileCannotBeWritten) {
     test::TempDir dir;
-    auto child_status = [] {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            try {
-                DirectoryLock other;
-                ::_exit(0);
-            } catch (const RuntimeFailure& e) {
-                ::_exit(std::string(e.what()) == "The working directory is in use by another run" ? 7 : 1);
-            }
+    Workspace ws{CodePage::byte_order_page()};
+    ws.create(tables::SPEDF).append();
+    ws.create(tables::SPED350).append();
+    const std::string empty_table = test::read_file("sped350.dad");
+    std::filesystem::remove("spedf.dad");
+    std::filesystem::create_directory("spedf.dad");  // a directory in the way
+
+    const std::vector<std::string> failed = ws.flush_all();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0], "Cannot write the file \"spedf.dad\": Is a directory");
+    EXPECT_TRUE(std::filesystem::is_empty("spedf.dad"));
+    EXPECT_GT(test::read_file("sped350.dad").size(), empty_table.size());
+    EXPECT_EQ(test::list_dir(dir.path()), (std::vector<std::string>{"sped350.dad", "spedf.dad"}));
+}
+
+// The exit status of a child process that tries to lock the working
+// directory, entered through the given path: 0 locked, 7 in use, 1 other.
+int child_lock_status(const std::string& enter = ".") {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            if (::chdir(enter.c_str()) != 0) ::_exit(2);
+            DirectoryLock other;
+            ::_exit(0);
+        } catch (const RuntimeFailure& e) {
+            ::_exit(std::string(e.what()) == "The working directory is in use by another run" ? 7 : 1);
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DirectoryLock, SecondRunInTheSameDirectoryFailsAndNoFileIsTouched) {
+    test::TempDir dir;
+    std::filesystem::create_directory("work");
+    std::filesystem::create_directory_symlink(dir.path() / "work", "link");
+    ASSERT_EQ(::chdir("work"), 0);
+    test::write_file("spedconv.lck", "a host file");  // the name an older lock used
     {
         DirectoryLock lock;
-        EXPECT_TRUE(test::exists(DirectoryLock::kFile));
-        EXPECT_EQ(child_status(), 7);
+        EXPECT_EQ(child_lock_status(), 7);
+        EXPECT_EQ(child_lock_status((dir.path() / "link").string()), 7);  // another path, one folder
+        EXPECT_EQ(child_lock_status(dir.path().string()), 0);             // another folder
+        EXPECT_EQ(test::list_dir("."), std::vector<std::string>{"spedconv.lck"});
     }
-    EXPECT_FALSE(test::exists(DirectoryLock::kFile));
-    EXPECT_EQ(child_status(), 0);
-    // A file left behind by a run that died locks nothing.
-    test::write_file(DirectoryLock::kFile, "");
-    EXPECT_EQ(child_status(), 0);
+    EXPECT_EQ(child_lock_status(), 0);
+    EXPECT_EQ(test::read_file("spedconv.lck"), "a host file");
+    // A run that dies leaves nothing that locks the folder.
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        DirectoryLock held;
+        ::_exit(0);  // no destructor runs
+    }
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(child_lock_status(), 0);
 }
 
 }  // namespace

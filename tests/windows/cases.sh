@@ -46,10 +46,10 @@ run_linux() {  # run_linux ARGUMENT
   ( cd "$case_dir/linux" && "$LINUX_EXE" "$1" </dev/null >/dev/null 2>&1 )
 }
 
-# No work file of the run is left in the folder.
+# No work file or temporary file of the run is left in the folder.
 no_work_files() {
   local dir=$1 left
-  left=$(cd "$dir" && ls -1 -- *.dad *.dat *.dbf *.ntx spedconv.lck 2>/dev/null || true)
+  left=$(cd "$dir" && ls -1 -- *.dad *.dat *.dbf *.ntx '~spedconv-'*.tmp 2>/dev/null || true)
   [ -z "$left" ] || { echo "  work files left in $dir: $left"; return 1; }
 }
 
@@ -208,11 +208,86 @@ case_successful_run() {
   end_case
 }
 
+ERROR_TITLE='^Program Error$'
+
+# Closes the "Program Error" box of the run $1 with Return and waits for its end.
+close_program_error() {  # close_program_error PID
+  local box
+  if box=$(wine_find_window "$ERROR_TITLE"); then
+    wine_keys "$box" Return
+  else
+    fail "no Program Error box"
+  fi
+  wine_wait_exit "$1"
+  [ "$wine_rc" = 0 ] || fail "the program ended with '$wine_rc', expected exit code 0"
+}
+
+case_locked_folder() {
+  new_case "a second run in a folder in use deletes nothing of the first run's" failed-export.txt
+  start_failed_report V || { end_case; return; }
+  local first=$wine_pid
+  check "the first run's log stands" test -e "$case_dir/win/out/kalpo.log"
+  ( cd "$case_dir/win" && exec "$WINE_LOADER" "$case_dir/bin/spedconv.exe" \
+      "${ACCESS_CODE};failed-export.txt,.\\out\\ecd.txt,V" ) >"$case_dir/second.out" 2>&1 &
+  close_program_error $!
+  check "the second run reports the folder in use" \
+    grep -q "in use by another run" "$case_dir/bin/ErrorLog.htm"
+  check "no lock file in the folder" test ! -e "$case_dir/win/spedconv.lck"
+  wine_pid=$first
+  wine_keys "$report" Escape
+  check_failed_run_end V
+  end_case
+}
+
+case_names_that_meet() {
+  new_case "the export named as the run log is replaced by it; host files stay" failed-export.txt
+  cp "$FIXTURES/failed-export.txt" "$case_dir/win/ecd.txt"
+  printf 'host lock' >"$case_dir/win/spedconv.lck"
+  printf 'host tmp' >"$case_dir/win/ecd.txt.spedtmp"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};ecd.txt,ecd.txt"
+  expect_exit_0
+  run_linux "${ACCESS_CODE};failed-export.txt,ecd.txt"
+  check "run log as on Linux, over the export" same_file "$case_dir/win/ecd.txt" "$case_dir/linux/ecd.txt"
+  check "host lock file untouched" test "$(cat "$case_dir/win/spedconv.lck")" = "host lock"
+  check "host temporary file untouched" test "$(cat "$case_dir/win/ecd.txt.spedtmp")" = "host tmp"
+  check "work files deleted" no_work_files "$case_dir/win"
+  check "no ErrorLog.htm" test ! -e "$case_dir/bin/ErrorLog.htm"
+  end_case
+}
+
+case_run_log_cannot_be_written() {
+  new_case "a run log in a missing folder ends with Program Error and a report" failed-export.txt
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};failed-export.txt,.\\missing\\ecd.txt"
+  close_program_error "$wine_pid"
+  check "the report names the run log" \
+    grep -q 'Cannot create the file &quot;.\\missing\\kalpo.log&quot;: ' "$case_dir/bin/ErrorLog.htm"
+  check "no folder made" test ! -e "$case_dir/win/missing"
+  check "no temporary file" test -z "$(cd "$case_dir/win" && ls -A | grep '^~spedconv-' || true)"
+  end_case
+}
+
 # Runs every case, or only those named in $WINDOWS_CASES (blank-separated).
+# The FCONT sample of examples/: the .exe writes the Linux build's file.
+case_fcont_run() {
+  new_case "FCONT run (no flags): output as on Linux"
+  local d
+  for d in win linux; do cp "$FIXTURES/../../../examples/fcont-export.txt" "$case_dir/$d/"; done
+  mkdir -p "$case_dir/win/out"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};fcont-export.txt,.\\out\\fcont.txt"
+  expect_exit_0
+  run_linux "${ACCESS_CODE};fcont-export.txt,fcont.txt"
+  check "output as on Linux" same_file "$case_dir/win/out/fcont.txt" "$case_dir/linux/fcont.txt"
+  check "no run log" test ! -e "$case_dir/win/out/kalpo.log"
+  check "no ErrorLog.htm" test ! -e "$case_dir/bin/ErrorLog.htm"
+  check "work files deleted" no_work_files "$case_dir/win"
+  end_case
+}
+
 run_all_cases() {
   local all="case_failed_run_log_matches_linux case_missing_export_message_box
     case_access_code_wrong case_report_escape case_report_button case_report_access_key
-    case_report_close_box case_main_window_closed_during_report case_successful_run"
+    case_report_close_box case_main_window_closed_during_report case_successful_run
+    case_fcont_run case_locked_folder case_names_that_meet case_run_log_cannot_be_written"
   local c
   for c in ${WINDOWS_CASES:-$all}; do "$c"; done
 }

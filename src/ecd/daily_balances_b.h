@@ -1,0 +1,60 @@
+#pragma once
+// The month procedure of books B and T: the month head (I150, I151, I155)
+// into SPI_150, then for every day of the month part with movement an I300
+// line and one I310 line per account that the day's lines name, with the
+// day's debits and credits unnetted, in code order, into SPI_300.
+//
+// The day's sums come from the daily-balance table BALDIA (area 9), one row
+// per chart account. A day is summed from its own lines alone, walked
+// through the journal's date index in record order, so every sum is added
+// in the order of a pass over the whole journal and comes out the same to
+// the last bit; the status line and the progress bar still show the pass
+// of every day.
+#include <vector>
+
+#include "common/date.h"
+#include "run/run.h"
+#include "table/table.h"
+
+namespace sped {
+
+// Runs once per month part, DAP1 to DAP2, with SPI_150 and SPI_300 open.
+// Leaves BALAN pruned in area 8 and BALDIA in area 9 with the sums of the
+// last day.
+void B_FREGISTROI(Run& run);
+
+// BALDIA and what the daily pass keeps between the days of a month part:
+// the rows posted to since the last reset (only they can be non-zero) and
+// each row's place in code order, so a day touches only its own rows.
+struct DailyBalances {
+    explicit DailyBalances(table::Table& baldia);
+
+    table::Table& t;
+    table::Field conta, debito_b, credito_b;
+    std::vector<long> posted;     // record numbers, each once
+    std::vector<char> is_posted;  // by record number - 1
+    std::vector<long> place;      // code-order place, by record number - 1
+    std::vector<int> bar;         // the bar positions of one day's pass, computed once
+    bool bar_known = false;
+};
+
+// Creates BALDIA afresh in area 9 from the chart BLOCO_E, in code order,
+// with its index "contadia" on conta in control.
+DailyBalances B_BALINICIA(Run& run);
+
+// Sets debito_b and credito_b of every BALDIA row to the sums of the day's
+// lines, opening lines left out; shows the day on the status line and the
+// pass on the progress bar. Leaves BLOCO_G current, in record order.
+void B_BALDIA(Run& run, DailyBalances& days, Date day);
+
+// Appends to SPI_300 the day's I300 line and one I310 line per account
+// with a debit or a credit, in code order; nothing on a day without
+// movement.
+void write_day_lines(Run& run, DailyBalances& days, Date day);
+
+// The distinct positions, in order, that a walk over `lines` rows draws
+// when the bar is set before the k-th row (k from 1) to the whole part of
+// k / total, times 100 (positions above 100 drawn as 100).
+std::vector<int> walk_bar_positions(long lines, double total);
+
+}  // namespace sped

@@ -1,0 +1,85 @@
+#include "ecd/month_head.h"
+
+#include <string>
+
+#include "common/tables.h"
+#include "common/text.h"
+#include "ecd/trial_balance.h"
+#include "records/format.h"
+#include "records/line_append.h"
+#include "records/record.h"
+
+namespace sped {
+
+namespace {
+
+struct BalanFields {
+    explicit BalanFields(const table::Table& t)
+        : conta(t.field("conta")),
+          tipo(t.field("tipo")),
+          saldo(t.field("saldo")),
+          debito(t.field("debito_b")),
+          credito(t.field("credito_b")) {}
+    table::Field conta, tipo, saldo, debito, credito;
+};
+
+bool all_zero(const table::Table& t, const BalanFields& f) {
+    return t.number(f.saldo) == 0 && t.number(f.debito) == 0 && t.number(f.credito) == 0;
+}
+
+bool analytic(const table::Table& t, const BalanFields& f) { return t.text(f.tipo) == "A"; }
+
+// The zero rows each book removes before the pruning.
+bool marked_before_pruning(const table::Table& t, const BalanFields& f, MonthBook book) {
+    if (!all_zero(t, f)) return false;
+    return book == MonthBook::G ? analytic(t, f) : trim(t.text(f.conta)).size() == 9;
+}
+
+}  // namespace
+
+void write_month_head(Run& run, MonthBook book) {
+    records::RecordBuilder rec(run);
+    const Date dap1 = run.st.DAP1.get("DAP1");
+    const Date dap2 = run.st.DAP2.get("DAP2");
+
+    // I150, and the fixed I151 line of book B.
+    ANEXAI_150(run, rec.build("I150", {FRETDATA(dap1), FRETDATA(dap2)}));
+    if (book == MonthBook::B) ANEXAI_150(run, "|I151|assinatura digital|");
+
+    // The month's trial balance.
+    if (book == MonthBook::G)
+        G_FAZBAL78(run);
+    else
+        B_FAZBAL78(run);
+    table::Table& balan = run.ws.area(tables::BALAN.area);
+    const BalanFields f(balan);
+
+    // The book's own zero rows, then the zero-account pruning, then the pack.
+    for (balan.go_top(); !balan.eof(); balan.skip())
+        if (marked_before_pruning(balan, f, book)) balan.mark_deleted();
+    run.ws.select(tables::BALAN.area);
+    ACERTAZERO(run);
+    balan.pack();
+
+    // I155 for every analytic account left, in code order.
+    std::string opening, debit, credit, closing;
+    for (balan.go_top(); !balan.eof(); balan.skip()) {
+        if (!analytic(balan, f)) continue;
+        const double saldo = balan.number(f.saldo);
+        const double debito = balan.number(f.debito);
+        const double credito = balan.number(f.credito);
+        const double final_balance = saldo + debito - credito;
+        opening.clear();
+        append_masc_val(opening, saldo);
+        debit.clear();
+        append_masc_val(debit, debito);
+        credit.clear();
+        append_masc_val(credit, credito);
+        closing.clear();
+        append_masc_val(closing, final_balance);
+        ANEXAI_150(run, rec.build("I155", {trim(balan.text(f.conta)), "", opening, FTIPOSALDO(saldo),
+                                           debit, credit, closing, FTIPOSALDO(final_balance)}));
+    }
+}
+
+}  // namespace sped

@@ -1,0 +1,202 @@
+#include "fcont/fcont_trial_balance.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/number.h"
+#include "common/tables.h"
+#include "common/text.h"
+#include "records/format.h"
+#include "records/line_append.h"
+#include "records/record.h"
+
+namespace sped {
+
+namespace {
+
+// The sums of one BALAN row in whole cents. Journal amounts are stored with
+// two decimals, so summing their cents gives exactly what adding each amount
+// into the two-decimal fields of the row would store.
+struct RowSums {
+    std::int64_t saldo = 0;
+    std::int64_t debito = 0;
+    std::int64_t credito = 0;
+};
+
+// The widest sums that an amount field of 15 characters with two decimals
+// holds: 999999999999.99 and -99999999999.99.
+constexpr std::int64_t kMostCents = 99'999'999'999'999;
+constexpr std::int64_t kLeastCents = -9'999'999'999'999;
+
+std::int64_t cents_of(double amount) { return std::llround(amount * 100.0); }
+double amount_of(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+
+// Adds cents to one sum of a row. A sum that leaves the field's width is
+// written into the field, where the field rule fails the run as it would
+// for any such write.
+void add(std::int64_t& sum, std::int64_t cents, table::Table& balan, long recno, table::Field f) {
+    sum += cents;
+    if (sum > kMostCents || sum < kLeastCents) {
+        balan.go_to(recno);
+        balan.set(f, amount_of(sum));
+    }
+}
+
+struct BalanFields {
+    table::Field conta, desc, natureza, saldo, debito_b, credito_b;
+    explicit BalanFields(const table::Table& t)
+        : conta(t.field("conta")), desc(t.field("desc")), natureza(t.field("natureza")),
+          saldo(t.field("saldo")), debito_b(t.field("debito_b")), credito_b(t.field("credito_b")) {}
+};
+
+}  // namespace
+
+void FGERA_I150(Run& run, Date start, Date end) {
+    SPED_PROC(run, "FGERA_I150");
+    const CodePage& cp = run.st.code_page();
+
+    // 1. BALAN afresh in work area 8.
+    table::Table& balan = run.ws.create(tables::BALAN_FCONT, false);
+    const BalanFields b(balan);
+
+    // 2. One row per chart row, in account-code order.
+    table::Table& chart = run.ws.area(tables::BLOCO_E.area);
+    const table::Field e_code = chart.field("campo02");
+    const table::Field e_desc = chart.field("campo03");
+    const table::Field e_nature = chart.field("campo08");
+    for (chart.go_top(); !chart.eof(); chart.skip()) {
+        balan.begin_row();
+        balan.put(b.conta, chart.text(e_code));
+        balan.put(b.desc, chart.text(e_desc));
+        balan.put(b.natureza, chart.text(e_nature));
+        balan.end_row();
+    }
+
+    // 3.
+    balan.create_index(tables::BALAN_FCONT.index_file, b.conta);
+
+    // Whether a row's nature is "04" or above in text order; closing legs
+    // on such rows are ignored.
+    std::vector<RowSums> sums(static_cast<std::size_t>(balan.count()) + 1);
+    std::vector<char> result_nature(sums.size(), 0);
+    for (long r = 1; r <= balan.count(); ++r) {
+        balan.go_to(r);
+        result_nature[static_cast<std::size_t>(r)] =
+            greater_equal(balan.padded(b.natureza), "04", cp) ? 1 : 0;
+    }
+
+    // 4. Every journal line once, in record order.
+    const std::string& opening_codes = run.st.HPIMPLANTA.get("HPIMPLANTA");
+    const std::string& closing_codes = run.st.HPENCERRA.get("HPENCERRA");
+    table::Table& journal = run.ws.area(tables::BLOCO_G.area);
+    journal.set_order(0);
+    const table::Field g_date = journal.field("campo03");
+    const table::Field g_debit = journal.field("campo04");
+    const table::Field g_credit = journal.field("campo05");
+    const table::Field g_history = journal.field("campo06");
+    const table::Field g_amount = journal.field("campo07");
+    for (journal.go_top(); !journal.eof(); journal.skip()) {
+        // 4.1
+        const Date date = journal.date(g_date);
+        if (date > end) continue;
+        const std::string_view history = trim(journal.text(g_history));
+        const bool opening = date < start || part_of(history, opening_codes);
+        const bool closing = !opening && part_of(history, closing_codes);
+        const std::int64_t cents = cents_of(journal.number(g_amount));
+
+        // 4.2 and 4.3: the debit leg adds, the credit leg subtracts from
+        // the opening balance or adds to the credits.
+        for (const bool debit : {true, false}) {
+            const std::string_view code = trim(journal.text(debit ? g_debit : g_credit));
+            if (code.empty() || !balan.seek(code)) continue;
+            const long recno = balan.recno();
+            RowSums& row = sums[static_cast<std::size_t>(recno)];
+            if (opening) {
+                add(row.saldo, debit ? cents : -cents, balan, recno, b.saldo);
+            } else if (closing && result_nature[static_cast<std::size_t>(recno)]) {
+                continue;
+            } else if (debit) {
+                add(row.debito, cents, balan, recno, b.debito_b);
+            } else {
+                add(row.credito, cents, balan, recno, b.credito_b);
+            }
+        }
+    }
+
+    // 5. The sums into their fields; rows zero by themselves deleted.
+    for (long r = 1; r <= balan.count(); ++r) {
+        const RowSums& row = sums[static_cast<std::size_t>(r)];
+        balan.go_to(r);
+        if (row.saldo == 0 && row.debito == 0 && row.credito == 0) {
+            balan.mark_deleted();
+            continue;
+        }
+        balan.set(b.saldo, amount_of(row.saldo));
+        balan.set(b.debito_b, amount_of(row.debito));
+        balan.set(b.credito_b, amount_of(row.credito));
+    }
+    balan.pack();
+    balan.go_top();
+
+    // 6.
+    if (balan.count() == 0) return;
+
+    // 7.
+    records::RecordBuilder rec(run);
+    const std::string first_day = FRETDATA(start);
+    const std::string last_day = FRETDATA(end);
+    ANEXA78(run, rec.build("I150", {first_day, last_day}));
+
+    // 8. I155 for the natures 01, 02 and 03.
+    std::string opening_text, debit_text, credit_text, final_text;
+    for (balan.go_top(); !balan.eof(); balan.skip()) {
+        if (!part_of(balan.padded(b.natureza), "01*02*03")) continue;
+        const double saldo = balan.number(b.saldo);
+        const double debito = balan.number(b.debito_b);
+        const double credito = balan.number(b.credito_b);
+        // Brought to whole cents, so amounts that cancel test as zero.
+        const double final_balance = round_dec(saldo + debito - credito, 2);
+        opening_text.clear();
+        append_masc_val(opening_text, saldo);
+        debit_text.clear();
+        append_masc_val(debit_text, debito);
+        credit_text.clear();
+        append_masc_val(credit_text, credito);
+        final_text.clear();
+        append_masc_val(final_text, final_balance);
+        const std::string_view opening_sign = saldo > 0 ? "D" : saldo < 0 ? "C" : "";
+        ANEXA78(run, rec.build("I155", {trim(balan.text(b.conta)), "", opening_text, opening_sign,
+                                        debit_text, credit_text, final_text,
+                                        FTIPOSALDO(final_balance)}));
+    }
+
+    // 9.
+    ANEXA350(run, rec.build("I350", {last_day}));
+
+    // 10. I355 for every nature but 01, 02, 03 and 09, zero balances too.
+    for (balan.go_top(); !balan.eof(); balan.skip()) {
+        if (part_of(balan.padded(b.natureza), "01*02*03*09")) continue;
+        const double final_balance = round_dec(
+            balan.number(b.saldo) + balan.number(b.debito_b) - balan.number(b.credito_b), 2);
+        final_text.clear();
+        append_masc_val(final_text, final_balance);
+        ANEXA350(run, rec.build("I355", {trim(balan.text(b.conta)), "", final_text,
+                                         FTIPOSALDO(final_balance)}));
+    }
+}
+
+double ACHALUCRO(Run& run) {
+    SPED_PROC(run, "ACHALUCRO");
+    run.ws.select(tables::BALAN_FCONT.area);
+    table::Table& balan = run.ws.current();
+    balan.set_order(1);
+    const BalanFields b(balan);
+    double sum = 0;
+    for (balan.go_top(); !balan.eof(); balan.skip())
+        sum += balan.number(b.saldo) + balan.number(b.debito_b) - balan.number(b.credito_b);
+    return sum;
+}
+
+}  // namespace sped

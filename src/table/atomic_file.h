@@ -1,0 +1,51 @@
+#pragma once
+// A file that stands under its final name whole or not at all.
+//
+// The bytes go to a new temporary file in the target's folder, created
+// exclusively under a unique name (so no file of the host is ever opened or
+// replaced on the way), and commit() renames it over the final name in one
+// step. Every failure is a RuntimeFailure whose description names the final
+// file and the system's reason; the temporary file is then removed and the
+// final name keeps whatever it held before.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sped::table {
+
+enum class Durability {
+    Plain,    // work files: whole or absent, but not forced to disk
+    Durable,  // files the host reads: flushed to disk before the rename
+};
+
+class AtomicFile {
+public:
+    AtomicFile(std::string final_name, Durability durability);
+    ~AtomicFile();  // without commit(): the temporary file is removed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Buffered; large pieces are written at once.
+    void write(std::string_view bytes);
+    // Writes what is buffered, closes the file and renames it into place.
+    void commit();
+
+    const std::string& final_name() const { return final_; }
+    const std::string& temp_name() const { return temp_; }
+
+private:
+    void write_out(std::string_view bytes);
+    [[noreturn]] void fail(const char* what, unsigned long code);
+    void abandon() noexcept;
+
+    std::string final_;
+    std::string temp_;
+    bool durable_;
+    std::intptr_t handle_ = -1;
+    std::string buffer_;
+};
+
+// The prefix of every temporary file name, so a person can tell them apart.
+inline constexpr std::string_view kTempPrefix = "~spedconv-";
+
+}  // namespace sped::table

@@ -1,0 +1,97 @@
+// The book B days: for every day of a month part with movement an I300 line
+// and one I310 line per account named by the day's lines, debits and
+// credits unnetted, in code order; opening lines count in no day, closing
+// lines count like any other.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "month_fixture.h"
+
+namespace sped::test {
+namespace {
+
+struct Line {
+    Date date;
+    std::string_view debit, credit;
+    double amount;
+    std::string_view code = "";
+};
+
+struct Case {
+    const char* name;
+    Date from, to;
+    std::vector<Line> lines;
+    std::vector<std::string> days;
+};
+
+std::vector<std::string> days_of(const Case& c) {
+    MonthRun f;
+    f.account("1", "S");
+    f.account("11101", "A", "1", "2");
+    f.account("11102", "A", "1", "2");
+    f.account("2", "S");
+    f.account("21101", "A", "2", "2");
+    f.account("21102", "A", "2", "2");
+    f.history("900", "ABERTURA");
+    f.history("901", "ENCERRAMENTO");
+    f.period(c.from, c.to);
+    double entry = 0;
+    for (const Line& l : c.lines) f.line(++entry, l.date, l.debit, l.credit, l.amount, l.code);
+    f.run_b();
+    return f.store({"I3"});
+}
+
+TEST(BookBDays, DaySums) {
+    const Date m1 = ymd(2019, 3, 1), m31 = ymd(2019, 3, 31);
+    const std::vector<Case> cases = {
+        {"a two-sided line counts on both accounts",
+         m1, m31,
+         {{ymd(2019, 3, 5), "11101", "21101", 100}},
+         {"|I300|05032019|", "|I310|11101||100,00|0,00|", "|I310|21101||0,00|100,00|"}},
+        {"debits and credits of one account stand apart",
+         m1, m31,
+         {{ymd(2019, 3, 6), "21101", "", 40},
+          {ymd(2019, 3, 6), "11101", "", 100},
+          {ymd(2019, 3, 6), "", "11101", 40},
+          {ymd(2019, 3, 6), "", "21101", 100},
+          {ymd(2019, 3, 7), "11102", "21102", 50},
+          {ymd(2019, 3, 7), "21102", "11102", 50}},
+         {"|I300|06032019|", "|I310|11101||100,00|40,00|", "|I310|21101||40,00|100,00|",
+          "|I300|07032019|", "|I310|11102||50,00|50,00|", "|I310|21102||50,00|50,00|"}},
+        {"opening lines count in no day, closing lines count",
+         m1, m31,
+         {{ymd(2019, 3, 8), "11101", "21101", 70, "900"},
+          {ymd(2019, 3, 8), "11102", "", 5, "900"},
+          {ymd(2019, 3, 9), "21101", "11101", 30, "901"}},
+         {"|I300|09032019|", "|I310|11101||0,00|30,00|", "|I310|21101||30,00|0,00|"}},
+        {"days in date order, whatever the export order",
+         m1, m31,
+         {{ymd(2019, 3, 20), "11101", "21101", 3},
+          {ymd(2019, 3, 2), "11102", "21102", 1},
+          {ymd(2019, 3, 11), "11101", "21101", 2}},
+         {"|I300|02032019|", "|I310|11102||1,00|0,00|", "|I310|21102||0,00|1,00|",
+          "|I300|11032019|", "|I310|11101||2,00|0,00|", "|I310|21101||0,00|2,00|",
+          "|I300|20032019|", "|I310|11101||3,00|0,00|", "|I310|21101||0,00|3,00|"}},
+        {"the last month part runs to the end of its month",
+         ymd(2019, 8, 1), ymd(2019, 8, 15),
+         {{ymd(2019, 8, 10), "11101", "21101", 1},
+          {ymd(2019, 8, 31), "11101", "21101", 2},
+          {ymd(2019, 9, 1), "11101", "21101", 3}},
+         {"|I300|10082019|", "|I310|11101||1,00|0,00|", "|I310|21101||0,00|1,00|",
+          "|I300|31082019|", "|I310|11101||2,00|0,00|", "|I310|21101||0,00|2,00|"}},
+        {"each month part counts its own days only",
+         ymd(2019, 3, 15), ymd(2019, 4, 30),
+         {{ymd(2019, 4, 1), "11101", "21101", 4},
+          {ymd(2019, 3, 14), "11101", "21101", 1},
+          {ymd(2019, 3, 31), "11102", "21102", 2},
+          {ymd(2019, 5, 1), "11101", "21101", 3}},
+         {"|I300|31032019|", "|I310|11102||2,00|0,00|", "|I310|21102||0,00|2,00|",
+          "|I300|01042019|", "|I310|11101||4,00|0,00|", "|I310|21101||0,00|4,00|"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(days_of(c), c.days) << c.name;
+}
+
+}  // namespace
+}  // namespace sped::test

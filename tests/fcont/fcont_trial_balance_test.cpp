@@ -1,0 +1,91 @@
+// The trial balance of an FCONT period as its I155 and I355 lines and its
+// result show it: natures, closing and opening entries, zero balances,
+// rounding noise and duplicate chart codes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fcont/fcont_fixture.h"
+
+namespace sped::test {
+namespace {
+
+// History 001 opens, 002 closes. Closing entries of 31/12 against account
+// 3 on every nature; account 6 has the nature "1*", which the chart check
+// lets pass and which is tested as the text it is.
+TEST(FcontTrialBalance, NaturesDecideWhatClosingEntriesCountAndWhereRowsGo) {
+    FcontExport e;
+    e.chart = {"1|CAIXA|A||1||01|01012019",   "2|FORNECEDORES|A||1||02|01012019",
+               "3|LUCROS|A||1||03|01012019",  "4|RECEITAS|A||1||04|01012019",
+               "5|DESPESAS|A||1||05|01012019", "6|OUTRAS|A||1||1*|01012019",
+               "9|COMPENSACAO|A||1||09|01012019"};
+    e.journal = {
+        "1|31122018|4|3|002|7,00|closing entry before the period: opening balance",
+        "2|15032019|5|2|001|5,00|opening entry inside the period",
+        "3|10062019|4|1||100,00|regular", "4|10072019|6|1||3,00|regular",
+        "5|10082019|9|1||9,00|regular",
+        "6|31122019|1|3|002|10,00|", "7|31122019|2|3|002|20,00|", "8|31122019|4|3|002|40,00|",
+        "9|31122019|3|5|002|50,00|", "10|31122019|9|3|002|90,00|", "11|31122019|6|3|002|60,00|",
+    };
+    const std::string out = convert(e.text());
+    EXPECT_EQ(lines_of(out, {"I150", "I155", "I350", "I355", "M030"}),
+              (std::vector<std::string>{
+                  "|I150|01012019|31122019|",
+                  "|I155|1||0,00||10,00|112,00|102,00|C|",
+                  "|I155|2||5,00|C|20,00|0,00|15,00|D|",
+                  "|I155|3||7,00|C|50,00|220,00|177,00|C|",
+                  "|I155|6||0,00||3,00|0,00|3,00|D|",
+                  "|I350|31122019|",
+                  "|I355|4||107,00|D|",
+                  "|I355|5||5,00|D|",
+                  // The ignored legs: debits 40 (4), 90 (9), 60 (6), credit 50 (5).
+                  "|M030|A00|140,00|C|",
+              }));
+}
+
+// Balances that come to zero: an opening balance cancelled by credits keeps
+// its row with a zero final balance and "D"; 0.10 + 0.70 - 0.80 and a
+// period result that misses zero by a fraction count as zero.
+TEST(FcontTrialBalance, ZeroFinalBalancesAreZeroInWholeCents) {
+    FcontExport e;
+    e.chart = {"1|CAIXA|A||1||01|01012019", "2|FORNECEDORES|A||1||02|01012019",
+               "3|CAPITAL|A||1||03|01012019", "4|DESPESAS|A||1||04|01012019"};
+    e.journal = {
+        "1|31122018|1|3||100,00|", "2|10012019|3|1||100,00|",
+        "3|31122018|4|3||100,00|", "4|10012019|3|4||100,00|",
+        "5|31122018|2|3||0,10|",   "6|10012019|2|3||0,70|",   "7|10012019|3|2||0,80|",
+    };
+    const std::string out = convert(e.text());
+    EXPECT_EQ(lines_of(out, {"I155", "I355", "M030", "M990"}),
+              (std::vector<std::string>{
+                  "|I155|1||100,00|D|0,00|100,00|0,00|D|",
+                  "|I155|2||0,10|D|0,70|0,80|0,00|D|",
+                  "|I155|3||200,10|C|200,80|0,70|0,00|D|",
+                  "|I355|4||0,00|D|",
+                  "|M990|3|",
+              }));
+}
+
+// Two chart rows with one code: two I050 lines, each with its own I051;
+// the amounts go to the first row, the second is zero and gets no I155.
+TEST(FcontTrialBalance, DuplicateChartCodes) {
+    FcontExport e;
+    e.chart = {"1|CAIXA|A||1|10101|01|01012019", "2|CAPITAL|A||1||03|01012019",
+               "1|CAIXA DE NOVO|A||1|10102|01|01012019"};
+    e.journal = {"1|10012019|1|2||50,00|"};
+    const std::string out = convert(e.text());
+    EXPECT_EQ(lines_of(out, {"I050", "I051", "I155"}),
+              (std::vector<std::string>{
+                  "|I050|01012019|01|A|1|1||CAIXA|",
+                  "|I051||1.01.01|",
+                  "|I050|01012019|01|A|1|1||CAIXA DE NOVO|",
+                  "|I051||1.01.02|",
+                  "|I050|01012019|03|A|1|2||CAPITAL|",
+                  "|I155|1||0,00||50,00|0,00|50,00|D|",
+                  "|I155|2||0,00||0,00|50,00|50,00|C|",
+              }));
+}
+
+}  // namespace
+}  // namespace sped::test
