@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // name of its own ("out\kalpo.log", one file name on this system).
     ui::RecordingWindow window;
     ProgramOptions options;
-    options.access_code = std::string(build_access_code());
-    options.argument = options.access_code + ";export.txt,out\\sped.txt,T";
+    options.access_digest = std::string(build_access_digest());
+    options.argument = std::string(SPED_FUZZ_ACCESS_CODE) + ";export.txt,out\\sped.txt,T";
     options.program_dir = (folder / "bin").string();
     options.current_year = 2024;
     options.writers = default_writers();
