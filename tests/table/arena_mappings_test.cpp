@@ -33,8 +33,10 @@ TEST(Arena, ManyChunksDoNotSplitTheProcessMappings) {
         rows.put_text(0, text);
         rows.commit_record();
     }
+    // A large chunk may be a mapping of its own (with guard pages under a
+    // sanitizer); thousands of small ones must share theirs.
     const long grown = mapping_count() - before;
-    EXPECT_LT(grown, static_cast<long>(chunks / 4 + 16)) << chunks << " chunks";
+    EXPECT_LT(grown, static_cast<long>(chunks / 4 + 64)) << chunks << " chunks";
 }
 
 }  // namespace
