@@ -4,6 +4,7 @@
 #include <chrono>
 #include <random>
 
+#include "common/buffer_sizes.h"
 #include "common/failure.h"
 
 #ifdef _WIN32
@@ -19,7 +20,7 @@ namespace sped::table {
 
 namespace {
 
-constexpr std::size_t kPiece = 1 << 20;  // bytes written to the file at once
+constexpr std::size_t kPiece = sizes::kFileBufferBytes;  // bytes written to the file at once
 constexpr int kAttempts = 100;           // unique names tried before giving up
 
 #ifdef _WIN32

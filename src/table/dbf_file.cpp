@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/date.h"
+#include "common/buffer_sizes.h"
 #include "common/failure.h"
 #include "common/number.h"
 #include "table/atomic_file.h"
@@ -13,7 +14,7 @@ namespace sped::table {
 
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 20;
+constexpr std::size_t kFlushAt = sizes::kFileBufferBytes;
 
 void put16(std::string& out, std::size_t v) {
     out += static_cast<char>(v & 0xFF);

@@ -15,6 +15,7 @@ namespace sped::table {
 
 namespace {
 constexpr std::int32_t kEmptyDate = std::numeric_limits<std::int32_t>::min();
+constexpr std::uint64_t kHugePage = std::uint64_t{1} << 21;
 }
 
 char* Arena::new_chunk(bool huge) {
@@ -22,7 +23,11 @@ char* Arena::new_chunk(bool huge) {
     // Aligned to its size, so the kernel can back it with one huge page.
     void* p = std::aligned_alloc(kChunk, kChunk);
     if (p == nullptr) throw std::bad_alloc();
-    if (huge) ::madvise(p, kChunk, MADV_HUGEPAGE);  // a hint; ordinary pages otherwise
+    // A hint; ordinary pages otherwise. Only a chunk of a whole huge page
+    // gets it: on part of a larger mapping it would split that mapping, and
+    // a process that makes and frees many small chunks would run out of
+    // mappings.
+    if (huge && kChunk >= kHugePage) ::madvise(p, kChunk, MADV_HUGEPAGE);
     return static_cast<char*>(p);
 #else
     (void)huge;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/buffer_sizes.h"
 #include "common/table_def.h"
 
 namespace sped::table {
@@ -27,7 +28,7 @@ namespace sped::table {
 // so a small table stays small.
 class Arena {
 public:
-    static constexpr std::size_t kChunkBytes = std::size_t{1} << 21;
+    static constexpr std::size_t kChunkBytes = std::size_t{1} << sizes::kArenaChunkShift;
     char* at(std::uint64_t addr) {
         return chunks_[addr >> kShift].get() + (addr & kMask);
     }
@@ -43,7 +44,7 @@ public:
     std::size_t bytes() const { return chunks_.size() << kShift; }
 
 private:
-    static constexpr unsigned kShift = 21;
+    static constexpr unsigned kShift = sizes::kArenaChunkShift;
     static constexpr std::uint64_t kChunk = std::uint64_t{1} << kShift;
     static constexpr std::uint64_t kMask = kChunk - 1;
     struct FreeChunk {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/buffer_sizes.h"
 #include "common/failure.h"
 #include "table/file_name.h"
 
@@ -20,7 +21,7 @@ namespace sped::table {
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kChunk = sizes::kFileBufferBytes;
 
 // The file, opened shared and read-only.
 class SharedReader {

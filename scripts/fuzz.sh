@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan + UBSan, small arena chunks and
+# file buffers) and runs each for FUZZ_SECONDS seconds. Exits non-zero when a
+# target finds a crash, a hang, a leak or a sanitizer report, or breaks one
+# of its own expectations; the input is kept under build-fuzz/findings/.
+#
+# Usage: scripts/fuzz.sh [target ...]   (default: every target)
+#   FUZZ_SECONDS  seconds per target (default 300)
+#   FUZZ_JOBS     fuzzing processes per target (default 1)
+# The inputs found are kept in build-fuzz/corpus/<target> for the next run;
+# the seeds are fuzz/corpus/<target>, and fuzz/regressions/<target> holds the
+# inputs of earlier findings, which every run replays first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${FUZZ_SECONDS:-300}
+jobs=${FUZZ_JOBS:-1}
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(line_parser whole_run)
+
+bash scripts/setup.sh cmake ninja-build clang libclang-rt-14-dev
+build=$root/build-fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSPED_FUZZ=ON -DSPED_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+
+# The runs work in a folder of their own per fuzzing process, on a RAM disk
+# when there is one: a run creates and deletes about thirty files.
+tmp_parent=/dev/shm
+[ -d "$tmp_parent" ] && [ -w "$tmp_parent" ] || tmp_parent=$build
+tmp=$(mktemp -d "$tmp_parent/spedconv-fuzz.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+failed=()
+for t in "${targets[@]}"; do
+  corpus=$build/corpus/$t
+  findings=$build/findings/$t
+  log=$build/logs/$t.log
+  mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+  seeds=("$root/fuzz/corpus/$t")
+  [ -d "$root/fuzz/regressions/$t" ] && seeds+=("$root/fuzz/regressions/$t")
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192
+           -dict="$root/fuzz/export.dict" -artifact_prefix="$findings/" -print_final_stats=1)
+  [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
+  echo "== $t: $seconds s"
+  status=0
+  (cd "$tmp" && TMPDIR=$tmp "$build/fuzz/fuzz_$t" "${options[@]}" "$corpus" "${seeds[@]}") >"$log" 2>&1 || status=$?
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)|^Done ' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    echo "$t: finding (exit $status); log $log, inputs in $findings:"
+    grep -E 'ERROR|SUMMARY|expectation broken|runtime error' "$log" | head -20 || true
+    failed+=("$t")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Findings in: ${failed[*]}"
+  exit 1
+fi
