@@ -27,7 +27,9 @@ constexpr std::string_view kSeparator = "\n##REF##\n";
 // Runtime failures that are this build's answer to an input, not a fault:
 // the writers that are not built yet.
 constexpr std::string_view kExpectedFailures[] = {
-    "is not part of this build",
+    // A sum of the writers that does not fit its amount field ends the run
+    // through the runtime-error handler, as it must.
+    "Number too wide for field",
 };
 
 bool expected_failure(std::string_view text) {
