@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSeparator = "\n##REF##\n";
 
-// Runtime failures that are this build's answer to an input, not a fault:
-// the writers that are not built yet.
+// Runtime failures that are the program's defined answer to an input, not a fault.
 constexpr std::string_view kExpectedFailures[] = {
     // A sum of the writers that does not fit its amount field ends the run
     // through the runtime-error handler, as it must.
