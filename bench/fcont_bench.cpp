@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/run_order.h"
+#include "bench_support.h"
 #include "export_generator.h"
 #include "fcont/fcont_writer.h"
 #include "input/loading.h"
@@ -39,51 +40,9 @@
 #endif
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace sped::bench;
 
 namespace {
-
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
-
-double plain_read(const std::string& path) {
-    std::vector<char> buf(1 << 20);
-    const auto t0 = Clock::now();
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    long lines = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
-        if (n <= 0) break;
-        lines += std::count(buf.data(), buf.data() + n, '\n');
-    }
-    ::close(fd);
-    return seconds_since(t0);
-}
-
-struct Measured {
-    double wall = 0;
-    double peak_bytes = 0;
-};
-
-// Runs body in a child process in folder dir; wall time and peak memory.
-Measured in_child(const fs::path& dir, const std::function<void()>& body) {
-    std::fflush(stdout);
-    const auto t0 = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) < 0) throw std::runtime_error("wait4 failed");
-    return {seconds_since(t0), static_cast<double>(usage.ru_maxrss) * 1024.0};
-}
 
 // Loading and checks as the run order calls them, then the writer's
 // preparation; FCONT_1 alone is timed and printed.
@@ -126,22 +85,6 @@ bool complete(const fs::path& out, long& lines, std::string& last) {
     return last == "|9999|" + std::to_string(lines) + "|";
 }
 
-void remove_work_files(const fs::path& dir) {
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".dad" || ext == ".dat" || ext == ".dbf" || ext == ".ntx") fs::remove(e.path());
-    }
-}
-
-std::string find_program(const char* argv0) {
-    std::error_code ec;
-    const fs::path self = fs::canonical(fs::path(argv0), ec);
-    const fs::path here = ec ? fs::path(argv0).parent_path() : self.parent_path();
-    for (const fs::path& p : {here / ".." / "src" / "spedconv", here / "spedconv"})
-        if (fs::is_regular_file(p, ec)) return fs::canonical(p).string();
-    return {};
-}
-
 void bench_one(const std::string& program, const fs::path& work, sped::bench::ExportOptions options) {
     std::printf("\n== assessment type %s ==\n", options.assessment.c_str());
     const std::string export_path = (work / "export.txt").string();
@@ -149,14 +92,15 @@ void bench_one(const std::string& program, const fs::path& work, sped::bench::Ex
     const sped::bench::ExportStats stats = gen.write_file(export_path);
     std::printf("export: %ld journal lines, %ld accounts, %.1f MiB\n", stats.journal_lines,
                 stats.accounts, mib(static_cast<double>(stats.bytes)));
-    double floor = plain_read(export_path);
-    for (int i = 0; i < 2; ++i) floor = std::min(floor, plain_read(export_path));
+    long read_lines = 0;
+    double floor = plain_read(export_path, read_lines);
+    for (int i = 0; i < 2; ++i) floor = std::min(floor, plain_read(export_path, read_lines));
 
     fs::copy_file(program, work / "spedconv", fs::copy_options::overwrite_existing);
     fs::remove(work / "out.txt");
     fs::remove(work / "ErrorLog.htm");
     const std::string argument = std::string(SPED_ACCESS_CODE) + ";export.txt,out.txt";
-    const Measured prog = in_child(work, [&] {
+    const ChildResult prog = measure_child(work.string(), [&] {
         const int null = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (null >= 0) {
             ::dup2(null, 1);
@@ -170,7 +114,7 @@ void bench_one(const std::string& program, const fs::path& work, sped::bench::Ex
     const bool ok = complete(work / "out.txt", lines, last);
     remove_work_files(work);
 
-    const Measured writer = in_child(work, time_writer);
+    const ChildResult writer = measure_child(work.string(), time_writer);
     remove_work_files(work);
 
     std::printf("plain read (floor):        %8.3f s\n", floor);
