@@ -159,6 +159,18 @@ inline std::string first_lines(const std::filesystem::path& p, int n) {
     return out;
 }
 
+// The benchmark's work folder, absolute: dir (created when missing), or a
+// fresh folder /tmp/<name>.XXXXXX when dir is empty.
+inline std::filesystem::path work_folder(const std::string& dir, const std::string& name) {
+    if (!dir.empty()) {
+        std::filesystem::create_directories(dir);
+        return std::filesystem::absolute(dir);
+    }
+    std::string templ = "/tmp/" + name + ".XXXXXX";
+    if (!::mkdtemp(templ.data())) throw std::runtime_error("cannot create a work folder");
+    return std::filesystem::absolute(templ);
+}
+
 // Removes the work files of a run (tables and indexes) from a folder.
 inline void remove_work_files(const std::filesystem::path& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) {

@@ -103,14 +103,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (dir.empty()) {
-            char templ[] = "/tmp/sped_book_b_bench.XXXXXX";
-            if (!::mkdtemp(templ)) throw std::runtime_error("cannot create a work folder");
-            dir = templ;
-        } else {
-            fs::create_directories(dir);
-        }
-        const fs::path work = fs::absolute(dir);
+        const fs::path work = work_folder(dir, "sped_book_b_bench");
         const std::string export_path = (work / "export.txt").string();
 
         std::printf("Generating the book B export in %s ...\n", work.c_str());

@@ -92,14 +92,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (dir.empty()) {
-            char templ[] = "/tmp/sped_ecd_bench.XXXXXX";
-            if (!::mkdtemp(templ)) throw std::runtime_error("cannot create a work folder");
-            dir = templ;
-        } else {
-            fs::create_directories(dir);
-        }
-        const fs::path work = fs::absolute(dir);
+        const fs::path work = work_folder(dir, "sped_ecd_bench");
         const fs::path export_path = work / "export.txt";
         const fs::path output = work / "out.ecd";
 

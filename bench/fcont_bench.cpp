@@ -162,14 +162,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (dir.empty()) {
-            char templ[] = "/tmp/sped_fcont_bench.XXXXXX";
-            if (!::mkdtemp(templ)) throw std::runtime_error("cannot create a work folder");
-            dir = templ;
-        } else {
-            fs::create_directories(dir);
-        }
-        const fs::path work = fs::absolute(dir);
+        const fs::path work = work_folder(dir, "sped_fcont_bench");
         std::printf("work folder: %s\n", work.c_str());
         for (const std::string& t : types) {
             options.assessment = t;

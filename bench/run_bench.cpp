@@ -174,13 +174,7 @@ int main(int argc, char** argv) {
     for (char c : kinds)
         if (kKinds.count(std::string(1, c))) chosen.push_back(kKinds.at(std::string(1, c)));
     try {
-        if (dir.empty()) {
-            char templ[] = "/tmp/sped_run_bench.XXXXXX";
-            if (!::mkdtemp(templ)) throw std::runtime_error("cannot create a work folder");
-            dir = templ;
-        }
-        fs::create_directories(dir);
-        const fs::path work = fs::absolute(dir);
+        const fs::path work = work_folder(dir, "sped_run_bench");
         fs::copy_file(program, work / "spedconv", fs::copy_options::overwrite_existing);
         std::printf("work folder %s, best of %d runs\n\n", work.c_str(), runs);
 
