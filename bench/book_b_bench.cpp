@@ -118,15 +118,7 @@ int main(int argc, char** argv) {
         const fs::path copy = work / "spedconv";
         fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
         const std::string argument = std::string(SPED_ACCESS_CODE) + ";export.txt,out.txt";
-        const ChildResult prog = measure_child(work.string(), [&] {
-            const int null = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (null >= 0) {
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-            }
-            ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        });
+        const ChildResult prog = sped::bench::run_program(work.string(), argument);
         std::string outcome;
         const bool wrote_file = fs::exists(work / "out.txt") &&
                                 first_lines(work / "out.txt", 1).find("|0000|LECD|") != std::string::npos;

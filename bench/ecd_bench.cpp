@@ -32,15 +32,7 @@ namespace {
 // its stdout and stderr go to program.out.
 ChildResult run_program_in(const std::string& program, const fs::path& work, const std::string& argument) {
     fs::copy_file(program, work / "spedconv", fs::copy_options::overwrite_existing);
-    return measure_child(work.string(), [&] {
-        const int out = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-        }
-        ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    });
+    return sped::bench::run_program(work.string(), argument);
 }
 
 std::string first_line(const fs::path& p) {

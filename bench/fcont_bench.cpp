@@ -100,15 +100,7 @@ void bench_one(const std::string& program, const fs::path& work, sped::bench::Ex
     fs::remove(work / "out.txt");
     fs::remove(work / "ErrorLog.htm");
     const std::string argument = std::string(SPED_ACCESS_CODE) + ";export.txt,out.txt";
-    const ChildResult prog = measure_child(work.string(), [&] {
-        const int null = ::open("program.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (null >= 0) {
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-        }
-        ::execl("./spedconv", "spedconv", argument.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    });
+    const ChildResult prog = sped::bench::run_program(work.string(), argument);
     long lines = 0;
     std::string last;
     const bool ok = complete(work / "out.txt", lines, last);
