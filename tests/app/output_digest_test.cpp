@@ -48,6 +48,12 @@ TEST_P(OutputDigest, OutputBytesAreUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     GeneratedExports, OutputDigest,
     ::testing::Values(
+        DigestCase{"BookG", "G", "A",
+                   "10684da92af70ddac29d891c048c366b6d091636122a27704f73481e21764454"},
+        DigestCase{"BookB", "B", "A",
+                   "26e5487bba8cb2769e370e014d35105c7291d085bcc8a80f68f50206aade1226"},
+        DigestCase{"BookT", "T", "A",
+                   "26e5487bba8cb2769e370e014d35105c7291d085bcc8a80f68f50206aade1226"},
         DigestCase{"FcontAnnual", "", "A",
                    "4b9e19fcd4945f3a1ad0752d15abece79a689f3976fb8bcec6889ccb9c296787"},
         DigestCase{"FcontQuarterly", "", "T",
