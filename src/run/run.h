@@ -1,7 +1,9 @@
 #pragma once
 // One run of the converter: its run-wide values, its work areas and its
 // window. Every procedure of the run takes it.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +31,15 @@ struct ErrorTableFields {
     table::Field coderro, linha, descri;
 };
 
+struct JournalColumns;  // run/journal_columns.h
+
+// The journal columns last read, and the state of BLOCO_G they were read from.
+struct JournalCache {
+    std::shared_ptr<const JournalColumns> columns;
+    const table::Table* table = nullptr;
+    std::uint64_t changes = 0;
+};
+
 struct Run {
     Run(ui::Window& window, const Settings& settings)
         : ws(*settings.code_page), win(window) { st.settings = settings; }
@@ -44,6 +55,7 @@ struct Run {
     bool main_window_shown = false;
     int last_progress = -1;   // the bar's position last drawn
     ErrorTableFields error_fields;  // set by create_error_table
+    JournalCache journal;           // see journal_columns()
 };
 
 // Thrown by the release of all windows: the run is over and the process

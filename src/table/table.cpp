@@ -76,6 +76,7 @@ public:
     std::size_t place_ = kNoPlace; // the current record's place in index order, when known
     bool bof_ = false;
     bool found_ = false;
+    std::uint64_t changes_ = 0;    // rows appended, rewritten, marked, packed or zapped
     std::string scratch_;
 
     std::size_t count() const { return rows_.size(); }
@@ -112,6 +113,7 @@ public:
     bool is_key(Field f) const { return index_ && index_->field() == f.index; }
 
     void appended() {
+        ++changes_;
         deleted_.push_back(0);
         const auto recno = static_cast<std::uint32_t>(count());
         if (index_) index_->added(recno);
@@ -260,6 +262,7 @@ void Table::set(Field f, std::string_view v) {
         if (s.rows_.text(r, f.index) == v) return;
         s.index_->key_changing(s.cur_);
     }
+    ++s.changes_;
     s.rows_.set_text(r, f.index, v);
 }
 
@@ -274,6 +277,7 @@ void Table::set(Field f, double v) {
         if (s.rows_.number(r, f.index) == stored) return;
         s.index_->key_changing(s.cur_);
     }
+    ++s.changes_;
     s.rows_.set_number(r, f.index, stored);
 }
 
@@ -287,6 +291,7 @@ void Table::set(Field f, Date v) {
         if (s.rows_.date(r, f.index) == v.serial()) return;
         s.index_->key_changing(s.cur_);
     }
+    ++s.changes_;
     s.rows_.set_date(r, f.index, v.serial());
 }
 
@@ -335,7 +340,9 @@ std::string_view Table::joined_text(std::string& buf) const {
 
 void Table::mark_deleted() {
     TableStore& s = *store_;
-    if (s.cur_ != 0) s.deleted_[s.cur_ - 1] = 1;
+    if (s.cur_ == 0) return;
+    ++s.changes_;
+    s.deleted_[s.cur_ - 1] = 1;
 }
 
 bool Table::deleted() const {
@@ -347,6 +354,7 @@ void Table::pack() {
     TableStore& s = *store_;
     std::vector<std::uint8_t> keep(s.deleted_.size());
     for (std::size_t i = 0; i < keep.size(); ++i) keep[i] = s.deleted_[i] ? 0 : 1;
+    ++s.changes_;
     s.rows_.keep_only(keep);
     s.deleted_.assign(s.rows_.size(), 0);
     if (s.index_) s.index_->rebuild();
@@ -355,6 +363,7 @@ void Table::pack() {
 
 void Table::zap() {
     TableStore& s = *store_;
+    ++s.changes_;
     s.rows_.clear();
     s.deleted_.clear();
     s.deleted_.shrink_to_fit();
@@ -523,6 +532,8 @@ void Table::import_rows(const Table& source) {
         s.appended();
     }
 }
+
+std::uint64_t Table::changes() const { return store_->changes_; }
 
 void Table::flush() { store_->write_files(); }
 

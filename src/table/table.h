@@ -122,6 +122,10 @@ public:
     // stored by the field rule; dates are read as yyyymmdd.
     void append_fixed(std::string_view bytes);
 
+    // Grows with every change of the rows (append, write, delete mark, pack,
+    // zap), so a reader can tell that what it derived from them is stale.
+    std::uint64_t changes() const;
+
     // Writes the rows to the table's file (and the index to its file), in
     // the working directory: a dBASE III file a person can open.
     void flush();

@@ -1,0 +1,82 @@
+#include "run/journal_columns.h"
+
+#include "common/tables.h"
+#include "table/table.h"
+
+namespace sped {
+
+namespace {
+
+std::uint64_t hash_text(std::string_view s) {
+    std::uint64_t h = 0xcbf29ce484222325ull ^ s.size();
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+void CodeList::grow() {
+    std::vector<std::uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t id = 0; id < starts_.size(); ++id) {
+        std::size_t at = hash_text(text(id)) & mask;
+        while (slots[at] != 0) at = (at + 1) & mask;
+        slots[at] = id + 1;
+    }
+    slots_ = std::move(slots);
+}
+
+std::uint32_t CodeList::id_of(std::string_view s) {
+    if ((starts_.size() + 1) * 2 > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash_text(s) & mask;
+    for (; slots_[at] != 0; at = (at + 1) & mask)
+        if (text(slots_[at] - 1) == s) return slots_[at] - 1;
+    const auto id = static_cast<std::uint32_t>(starts_.size());
+    starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    lengths_.push_back(static_cast<std::uint32_t>(s.size()));
+    bytes_.append(s);
+    slots_[at] = id + 1;
+    return id;
+}
+
+namespace {
+
+std::shared_ptr<const JournalColumns> read_columns(table::Table& g) {
+    auto j = std::make_shared<JournalColumns>();
+    const table::Field data = g.field("data"), debit = g.field("campo04"),
+                       credit = g.field("campo05"), history = g.field("campo06"),
+                       amount = g.field("campo07");
+    const auto n = static_cast<std::size_t>(g.count());
+    j->date.reserve(n);
+    j->amount.reserve(n);
+    j->debit.reserve(n);
+    j->credit.reserve(n);
+    j->history.reserve(n);
+    for (long r = 1; r <= g.count(); ++r) {
+        g.go_to(r);
+        j->date.push_back(g.date(data).serial());
+        j->amount.push_back(g.number(amount));
+        j->debit.push_back(j->accounts.id_of(g.text(debit)));
+        j->credit.push_back(j->accounts.id_of(g.text(credit)));
+        j->history.push_back(j->histories.id_of(g.text(history)));
+    }
+    return j;
+}
+
+}  // namespace
+
+const JournalColumns& journal_columns(Run& run) {
+    table::Table& g = run.ws.area(tables::BLOCO_G.area);
+    JournalCache& cache = run.journal;
+    if (!cache.columns || cache.table != &g || cache.changes != g.changes()) {
+        const long at = g.recno();
+        cache.columns = read_columns(g);
+        g.go_to(at);
+        cache.table = &g;
+        cache.changes = g.changes();
+    }
+    return *cache.columns;
+}
+
+}  // namespace sped

@@ -1,0 +1,49 @@
+#pragma once
+// The journal BLOCO_G in record order as columns: what the writers' and the
+// summary's walks read of every line, read from the table once. Account and
+// history codes are small ids into lists of their distinct texts, so a walk
+// resolves a code (a seek, a list test) once per distinct text and then
+// reads an array per line instead of seeking per line.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/run.h"
+
+namespace sped {
+
+// Distinct texts, each with a dense id in the order first met.
+class CodeList {
+public:
+    std::uint32_t id_of(std::string_view text);  // adds the text when new
+    std::size_t size() const { return starts_.size(); }
+    std::string_view text(std::uint32_t id) const {
+        return std::string_view(bytes_).substr(starts_[id], lengths_[id]);
+    }
+
+private:
+    std::string bytes_;  // every text once, one after the other
+    std::vector<std::uint32_t> starts_, lengths_;
+    std::vector<std::uint32_t> slots_;  // open addressing: id + 1, 0 for empty
+    void grow();
+};
+
+struct JournalColumns {
+    // Row r is the record number r + 1 of BLOCO_G.
+    std::size_t size() const { return date.size(); }
+    std::vector<std::int32_t> date;   // "data" as a day serial (campo03 holds the same date)
+    std::vector<double> amount;       // campo07, as stored
+    std::vector<std::uint32_t> debit, credit;  // campo04, campo05: ids in accounts
+    std::vector<std::uint32_t> history;        // campo06: an id in histories
+    CodeList accounts;   // texts as stored: trailing blanks dropped, leading ones kept
+    CodeList histories;  // texts as stored
+};
+
+// The columns of the run's BLOCO_G, read on the first call and read again
+// only when the table has changed since. Does not move BLOCO_G's current
+// record or order.
+const JournalColumns& journal_columns(Run& run);
+
+}  // namespace sped

@@ -1,0 +1,81 @@
+// The journal columns: every line's values in record order, equal codes
+// sharing one id, and a fresh read once the journal has changed.
+#include <gtest/gtest.h>
+
+#include "common/tables.h"
+#include "run/journal_columns.h"
+#include "support/test_run.h"
+#include "support/test_support.h"
+
+namespace sped::test {
+namespace {
+
+struct Line {
+    const char* debit;
+    const char* credit;
+    const char* history;
+    double amount;
+    int day;
+};
+
+void append_lines(table::Table& g, std::initializer_list<Line> lines) {
+    const table::Field data = g.field("data"), date = g.field("campo03"),
+                       debit = g.field("campo04"), credit = g.field("campo05"),
+                       history = g.field("campo06"), amount = g.field("campo07");
+    for (const Line& l : lines) {
+        g.begin_row();
+        g.put(data, Date::from_ymd(2019, 1, l.day));
+        g.put(date, Date::from_ymd(2019, 1, l.day));
+        g.put(debit, l.debit);
+        g.put(credit, l.credit);
+        g.put(history, l.history);
+        g.put(amount, l.amount);
+        g.end_row();
+    }
+}
+
+TEST(JournalColumns, HoldsEveryLineInRecordOrderWithSharedIds) {
+    TempDir dir;
+    TestRun t;
+    table::Table& g = t.run.ws.create(tables::BLOCO_G, true);
+    append_lines(g, {{"1.1", "2.1", "10", 5.25, 3},
+                     {"2.1", "", "900", 1, 1},
+                     {" 1.1", "1.1", "10", 0.1, 2}});
+    g.go_to(2);
+
+    const JournalColumns& j = journal_columns(t.run);
+    ASSERT_EQ(j.size(), 3u);
+    EXPECT_EQ(g.recno(), 2) << "the current record must stay";
+    EXPECT_EQ(j.date[0], Date::from_ymd(2019, 1, 3).serial());
+    EXPECT_EQ(j.date[1], Date::from_ymd(2019, 1, 1).serial());
+    EXPECT_EQ(j.amount[0], 5.25);
+    EXPECT_EQ(j.amount[2], 0.1);
+    // Equal texts share an id; a leading blank makes another text.
+    EXPECT_EQ(j.debit[0], j.credit[2]);
+    EXPECT_EQ(j.credit[0], j.debit[1]);
+    EXPECT_NE(j.debit[2], j.debit[0]);
+    EXPECT_EQ(j.accounts.text(j.debit[2]), " 1.1");
+    EXPECT_EQ(j.accounts.text(j.credit[1]), "");
+    EXPECT_EQ(j.history[0], j.history[2]);
+    EXPECT_EQ(j.histories.text(j.history[1]), "900");
+    EXPECT_EQ(j.accounts.size(), 4u);
+
+    // The same columns while nothing changed, fresh ones after a change.
+    EXPECT_EQ(&journal_columns(t.run), &j);
+    g.go_to(1);
+    g.set(g.field("campo07"), 7.0);
+    EXPECT_EQ(journal_columns(t.run).amount[0], 7.0);
+    append_lines(g, {{"3.1", "1.1", "10", 2, 4}});
+    EXPECT_EQ(journal_columns(t.run).size(), 4u);
+}
+
+TEST(CodeList, KeepsManyTextsApart) {
+    CodeList list;
+    for (int i = 0; i < 5000; ++i) EXPECT_EQ(list.id_of("code" + std::to_string(i)), static_cast<std::uint32_t>(i));
+    for (int i = 0; i < 5000; i += 7) EXPECT_EQ(list.id_of("code" + std::to_string(i)), static_cast<std::uint32_t>(i));
+    EXPECT_EQ(list.size(), 5000u);
+    EXPECT_EQ(list.text(4321), "code4321");
+}
+
+}  // namespace
+}  // namespace sped::test
