@@ -1,10 +1,14 @@
 #include "ecd/journal_posting.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/tables.h"
 #include "common/text.h"
-#include "run/walk_bar.h"
+#include "ecd/bar_steps.h"
+#include "run/journal_columns.h"
+#include "table/field_rules.h"
 
 namespace sped {
 
@@ -21,48 +25,104 @@ Amounts amounts(const table::Table& balan, const BalanFields& f) {
 
 namespace {
 
-void add(table::Table& t, table::Field f, double amount) { t.set(f, t.number(f) + amount); }
-void subtract(table::Table& t, table::Field f, double amount) { t.set(f, t.number(f) - amount); }
+// The sums of one amount field of BALAN while the journal is posted, one
+// per row, each rounded as the field stores it after every addition.
+struct FieldSums {
+    FieldSums(const table::Table& balan, table::Field field)
+        : field(field), def(balan.field_def(field)), sum(static_cast<std::size_t>(balan.count()) + 1, 0) {}
+    table::Field field;
+    const FieldDef& def;
+    std::vector<double> sum;  // by record number
+};
+
+// Each account text of the journal once: its BALAN row (all 20 characters
+// sought, so only an equal code is found), 0 for none or a blank code.
+std::vector<std::uint32_t> balan_rows(const CodeList& accounts, table::Table& balan, std::size_t width) {
+    std::vector<std::uint32_t> rows(accounts.size(), 0);
+    std::string key;
+    for (std::uint32_t id = 0; id < accounts.size(); ++id) {
+        const std::string_view code = accounts.text(id);
+        if (is_empty(code)) continue;
+        key.assign(code);
+        if (key.size() < width) key.resize(width, ' ');
+        if (balan.seek(key)) rows[id] = static_cast<std::uint32_t>(balan.recno());
+    }
+    return rows;
+}
 
 }  // namespace
 
 void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEntries closing) {
+    const JournalColumns& j = journal_columns(run);
     table::Table& g = run.ws.area(tables::BLOCO_G.area);
-    const table::Field data = g.field("data"), debit = g.field("campo04"),
-                       credit = g.field("campo05"), history = g.field("campo06"),
-                       amount = g.field("campo07");
-    const Date dap1 = run.st.DAP1.get("DAP1");
-    const Date dap2 = run.st.DAP2.get("DAP2");
+    // The debit and credit accounts are fields of the same width.
+    const std::size_t width = g.field_def(g.field("campo04")).width;
+    const std::int32_t dap1 = run.st.DAP1.get("DAP1").serial();
+    const std::int32_t dap2 = run.st.DAP2.get("DAP2").serial();
     const std::string& opening_codes = run.st.HPIMPLANTA.get("HPIMPLANTA");
     const std::string* closing_codes =
         closing == ClosingEntries::LeftOut ? &run.st.HPENCERRA.get("HPENCERRA") : nullptr;
 
-    std::string key;  // the account of a leg, padded to its 20 characters
-    auto seek_leg = [&](table::Field side) {
-        key.clear();
-        g.append_padded(side, key);
-        return balan.seek(key);
+    // Every account and history code resolved once.
+    const std::vector<std::uint32_t> row_of = balan_rows(j.accounts, balan, width);
+    std::vector<char> opening_code(j.histories.size()), left_out(j.histories.size());
+    for (std::uint32_t id = 0; id < j.histories.size(); ++id) {
+        const std::string_view code = trim(j.histories.text(id));
+        opening_code[id] = part_of(code, opening_codes);
+        left_out[id] = closing_codes && part_of(code, *closing_codes);
+    }
+
+    // The sums start from what the rows hold.
+    FieldSums saldo(balan, f.saldo), debito(balan, f.debito_b), credito(balan, f.credito_b);
+    std::vector<char> touched(saldo.sum.size(), 0);
+    for (balan.go_top(); !balan.eof(); balan.skip()) {
+        const auto r = static_cast<std::size_t>(balan.recno());
+        saldo.sum[r] = balan.number(f.saldo);
+        debito.sum[r] = balan.number(f.debito_b);
+        credito.sum[r] = balan.number(f.credito_b);
+    }
+    // Writes the sums into their rows: at the end, and also when a sum
+    // proves too wide for its field, so the table then holds every sum
+    // added before the failing one.
+    auto write_back = [&] {
+        for (std::size_t r = 1; r < touched.size(); ++r) {
+            if (!touched[r]) continue;
+            balan.go_to(static_cast<long>(r));
+            balan.set(f.saldo, saldo.sum[r]);
+            balan.set(f.debito_b, debito.sum[r]);
+            balan.set(f.credito_b, credito.sum[r]);
+        }
+    };
+
+    std::string scratch;
+    auto add = [&](FieldSums& s, std::uint32_t row, double amount) {
+        s.sum[row] = table::stored_number(s.sum[row] + amount, s.def, scratch);
+        touched[row] = 1;
     };
 
     g.set_order(0);
     ESBARRA(run, 0);
-    WalkBar bar(run, run.st.MAXREG_G.get("MAXREG_G"));
-    long k = 0;
-    for (g.go_top(); !g.eof(); g.skip()) {
-        bar.before_row(++k);
-        const std::string_view code = trim(g.text(history));
-        if (closing_codes && part_of(code, *closing_codes)) continue;
-        const Date date = g.date(data);
-        if (date > dap2) continue;
-        const bool opening = date < dap1 || part_of(code, opening_codes);
-        const double value = g.number(amount);
-        if (!is_empty(g.text(debit)) && seek_leg(debit))
-            add(balan, opening ? f.saldo : f.debito_b, value);
-        if (!is_empty(g.text(credit)) && seek_leg(credit)) {
-            if (opening) subtract(balan, f.saldo, value);
-            else add(balan, f.credito_b, value);
-        }
+    const long rows = static_cast<long>(j.size());
+    try {
+        walk_with_bar(run, walk_bar_steps(rows, run.st.MAXREG_G.get("MAXREG_G")), rows, [&](long r) {
+            const std::uint32_t history = j.history[r];
+            if (left_out[history]) return;
+            const std::int32_t date = j.date[r];
+            if (date > dap2) return;
+            const bool opening = date < dap1 || opening_code[history];
+            const double value = j.amount[r];
+            if (const std::uint32_t row = row_of[j.debit[r]]) add(opening ? saldo : debito, row, value);
+            if (const std::uint32_t row = row_of[j.credit[r]]) {
+                if (opening) add(saldo, row, -value);
+                else add(credito, row, value);
+            }
+        });
+    } catch (...) {
+        write_back();
+        throw;
     }
+    write_back();
+    g.go_to(g.count() + 1);
 }
 
 }  // namespace sped
