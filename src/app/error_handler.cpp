@@ -209,7 +209,12 @@ std::string failure_report(const Run& run, std::string_view description, std::st
 
 void handle_runtime_failure(Run& run, std::string_view description) {
     // The files of the run hold what the tables held at the failure; each
-    // table is written once, here, and not again when it is closed.
+    // table is written once, here, and not again when it is closed. Lines
+    // that a writer held as bytes go into their tables first.
+    try {
+        run.line_buffers.into_tables(run.ws);
+    } catch (...) {
+    }
     const std::vector<std::string> unwritten = run.ws.flush_all();
 
     std::string log_problem;

@@ -36,23 +36,12 @@ std::string closing_term(Run& run, long lines) {
          FRETDATA(run.st.DAP1.get("DAP1")), FRETDATA(run.st.DAP2.get("DAP2"))});
 }
 
-namespace {
-// Puts the line store on the first row, from the top, whose record id is id.
-void go_to_first(table::Table& store, std::string_view id) {
-    const table::Field campo1 = store.field("campo1");
-    for (store.go_to(1); !store.eof(); store.skip())
-        if (substr(store.text(campo1), 2, 4) == id) return;
-    // The writer always stores both placeholders.
-    throw RuntimeFailure("The line store holds no " + std::string(id) + " line");
-}
-}  // namespace
-
 void line_count_fixup(Run& run, long lines) {
-    table::Table& store = run.ws.area(tables::SPEDF.area);
-    go_to_first(store, "I030");
-    replace_line(store, opening_term(run, lines));
-    go_to_first(store, "J900");
-    replace_line(store, closing_term(run, lines));
+    // The writer always stores both placeholders.
+    if (!replace_first_line(run, tables::SPEDF, "I030", opening_term(run, lines)))
+        throw RuntimeFailure("The line store holds no I030 line");
+    if (!replace_first_line(run, tables::SPEDF, "J900", closing_term(run, lines)))
+        throw RuntimeFailure("The line store holds no J900 line");
 }
 
 }  // namespace sped

@@ -5,6 +5,7 @@
 #include "common/tables.h"
 #include "ecd/daily_balances_b.h"
 #include "ecd/diary_g.h"
+#include "records/line_append.h"
 #include "run/files.h"
 
 namespace sped {
@@ -29,13 +30,15 @@ void create_buffer(Run& run, const TableDef& def) {
     run.ws.select(def.area);
     run.ws.close_area();
     run.ws.create(def, false);
+    run.line_buffers.start(def.area);
 }
 
 // Appends every row of the buffer to the line store, then drops the buffer
 // and its file.
 void copy_and_delete(Run& run, const TableDef& def) {
     run.ws.select(def.area);
-    run.ws.area(tables::SPEDF.area).import_rows(run.ws.current());
+    append_all_lines(run, def, tables::SPEDF);
+    run.line_buffers.stop(def.area);
     run.ws.discard_area();
     delete_file(std::string(def.file));
 }

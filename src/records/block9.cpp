@@ -8,26 +8,14 @@
 
 namespace sped {
 
-namespace {
-constexpr table::Field kCampo1{0};
-
-// The record id of a stored line: its characters 2 to 5.
-std::string_view record_id(std::string_view line) {
-    if (line.size() < 2) return {};
-    return line.substr(1, 4);
-}
-}  // namespace
-
 std::string count_text(long count, int /*width*/) { return std::to_string(count); }
 
 void block_end_line(Run& run, char letter, int width) {
-    table::Table& store = run.ws.area(tables::SPEDF.area);
     long n = 0;
-    for (long r = 1; r <= store.count(); ++r) {
-        store.go_to(r);
-        const std::string_view first = store.text(kCampo1);
-        if (first.size() >= 2 && first[1] == letter) ++n;
-    }
+    each_stored_line(run, tables::SPEDF, [&](std::string_view line) {
+        const std::string_view id = record_id(line);
+        if (!id.empty() && id.front() == letter) ++n;
+    });
     const std::string id = std::string(1, letter) + "990";
     ANEXA78(run, records::record_line(records::separator(run), id, {count_text(n + 1, width)}));
 }
@@ -39,17 +27,15 @@ long block9_trailer(Run& run, std::span<const std::string_view> ids) {
 
     // 2. Count every stored line, 9001 included, by its record id.
     std::vector<long> counts(ids.size(), 0);
-    table::Table& store = run.ws.area(tables::SPEDF.area);
-    for (long r = 1; r <= store.count(); ++r) {
-        store.go_to(r);
-        const std::string_view id = record_id(store.text(kCampo1));
+    each_stored_line(run, tables::SPEDF, [&](std::string_view line) {
+        const std::string_view id = record_id(line);
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (id == ids[i]) {
                 ++counts[i];
                 break;
             }
         }
-    }
+    });
 
     // 3. One 9900 line per listed id with lines, in list order.
     long n = 0;

@@ -17,14 +17,11 @@ std::string_view part(std::string_view line, int i) {
 }  // namespace
 
 void append_line(Run& run, const TableDef& target, std::string_view line) {
-    table::Table& t = run.ws.area(target.area);
-    if (line.size() > kMaxLine) line = line.substr(0, kMaxLine);
-    t.begin_row();
-    for (int i = 0; i < 3; ++i) {
-        std::string_view p = part(line, i);
-        if (!p.empty()) t.put(kPart[i], p);
+    if (LineBuffer* b = run.line_buffers.of(target.area)) {
+        b->append(line);
+        return;
     }
-    t.end_row();
+    append_row(run.ws.area(target.area), line);
 }
 
 void replace_line(table::Table& t, std::string_view line) {
@@ -33,6 +30,43 @@ void replace_line(table::Table& t, std::string_view line) {
 }
 
 std::string_view stored_line(const table::Table& t, std::string& buf) { return t.joined_text(buf); }
+
+bool replace_first_line(Run& run, const TableDef& lines, std::string_view id, std::string_view line) {
+    if (LineBuffer* b = run.line_buffers.of(lines.area)) {
+        long at = -1, i = 0;
+        b->each([&](std::string_view stored) {
+            if (at < 0 && record_id(stored) == id) at = i;
+            ++i;
+        });
+        if (at < 0) return false;
+        b->replace(at, line);
+        return true;
+    }
+    table::Table& store = run.ws.area(lines.area);
+    const table::Field campo1 = kPart[0];
+    for (store.go_to(1); !store.eof(); store.skip()) {
+        const std::string_view first = store.text(campo1);
+        if (first.size() >= 2 && first.substr(1, 4) == id) {
+            replace_line(store, line);
+            return true;
+        }
+    }
+    return false;
+}
+
+void append_all_lines(Run& run, const TableDef& from, const TableDef& to) {
+    LineBuffer* source = run.line_buffers.of(from.area);
+    if (!source) {
+        run.ws.area(to.area).import_rows(run.ws.area(from.area));
+        return;
+    }
+    if (LineBuffer* target = run.line_buffers.of(to.area)) {
+        target->take(*source);
+        return;
+    }
+    table::Table& t = run.ws.area(to.area);
+    source->each([&](std::string_view line) { append_row(t, line); });
+}
 
 void ANEXA78(Run& run, std::string_view line) { append_line(run, tables::SPEDF, line); }
 void ANEXAI_150(Run& run, std::string_view line) { append_line(run, tables::SPI_150, line); }

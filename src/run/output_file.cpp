@@ -13,20 +13,15 @@ void write_output_file(Run& run) {
     // The rename of the whole file replaces an old one; deleting it first
     // would lose it when the new one cannot be written.
     table::AtomicFile file(run.st.substitute("&VARQ_E"), table::Durability::Durable);
-    const table::Field c1 = t.field("campo1");
-    const table::Field c2 = t.field("campo2");
-    const table::Field c3 = t.field("campo3");
-    std::string line;
-    line.reserve(602);
-    while (!t.eof()) {
-        line.clear();
-        t.append_padded(c1, line);
-        t.append_padded(c2, line);
-        line += t.text(c3);
-        std::string_view built = trim(line);
-        t.skip();
-        file.write(built);
+    auto write = [&](std::string_view stored) {
+        file.write(trim(stored));
         file.write("\r\n");
+    };
+    if (const LineBuffer* lines = run.line_buffers.of(35)) {
+        lines->each(write);
+    } else {
+        std::string buf;
+        for (; !t.eof(); t.skip()) write(t.joined_text(buf));
     }
     file.commit();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/run_state.h"
+#include "run/line_buffer.h"
 #include "table/workspace.h"
 #include "ui/window.h"
 
@@ -56,6 +57,7 @@ struct Run {
     int last_progress = -1;   // the bar's position last drawn
     ErrorTableFields error_fields;  // set by create_error_table
     JournalCache journal;           // see journal_columns()
+    LineBuffers line_buffers;       // line tables held as bytes while a writer fills them
 };
 
 // Thrown by the release of all windows: the run is over and the process

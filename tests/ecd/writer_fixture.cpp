@@ -39,10 +39,8 @@ void WriterRun::balan(std::initializer_list<Row> rows) {
 }
 
 std::vector<std::string> WriterRun::lines() {
-    table::Table& store = run.ws.area(tables::SPEDF.area);
     std::vector<std::string> out;
-    std::string buf;
-    for (store.go_to(1); !store.eof(); store.skip()) out.emplace_back(stored_line(store, buf));
+    each_stored_line(run, tables::SPEDF, [&](std::string_view line) { out.emplace_back(line); });
     return out;
 }
 

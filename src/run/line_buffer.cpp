@@ -1,0 +1,100 @@
+#include "run/line_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/buffer_sizes.h"
+#include "common/text.h"
+
+namespace sped {
+
+namespace {
+// Every line table has the fields campo1, campo2 and campo3, in this order.
+constexpr table::Field kPart[3] = {{0}, {1}, {2}};
+constexpr std::size_t kPartWidth = 200;
+// Chunks as large as the table engine's, and never smaller than a line.
+constexpr std::size_t kChunkBytes = std::max<std::size_t>(std::size_t{1} << sizes::kArenaChunkShift, 2 * kMaxLine);
+}  // namespace
+
+std::string_view stored_form(std::string_view line) {
+    if (line.size() > kMaxLine) line = line.substr(0, kMaxLine);
+    return trim_right(line);
+}
+
+std::string_view record_id(std::string_view stored) {
+    const std::string_view first = trim_right(stored.substr(0, kPartWidth));
+    if (first.size() < 2) return {};
+    return first.substr(1, 4);
+}
+
+void append_row(table::Table& t, std::string_view line) {
+    if (line.size() > kMaxLine) line = line.substr(0, kMaxLine);
+    t.begin_row();
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t start = static_cast<std::size_t>(i) * kPartWidth;
+        if (start >= line.size()) break;
+        t.put(kPart[i], line.substr(start, kPartWidth));
+    }
+    t.end_row();
+}
+
+void LineBuffer::append(std::string_view line) {
+    line = stored_form(line);
+    const std::size_t need = 2 + line.size();
+    if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < need) {
+        Chunk c;
+        c.bytes = std::make_unique_for_overwrite<char[]>(kChunkBytes);
+        c.capacity = kChunkBytes;
+        chunks_.push_back(std::move(c));
+    }
+    Chunk& c = chunks_.back();
+    char* p = c.bytes.get() + c.used;
+    p[0] = static_cast<char>(line.size() & 0xFF);
+    p[1] = static_cast<char>(line.size() >> 8);
+    std::memcpy(p + 2, line.data(), line.size());
+    c.used += need;
+    ++count_;
+}
+
+void LineBuffer::take(LineBuffer& other) {
+    for (auto& [i, text] : other.replaced_) replaced_.emplace_back(i + count_, std::move(text));
+    for (Chunk& c : other.chunks_) chunks_.push_back(std::move(c));
+    count_ += other.count_;
+    other.chunks_.clear();
+    other.replaced_.clear();
+    other.count_ = 0;
+}
+
+void LineBuffer::replace(long i, std::string_view line) {
+    const std::string text(stored_form(line));
+    auto at = std::lower_bound(replaced_.begin(), replaced_.end(), i,
+                               [](const auto& r, long index) { return r.first < index; });
+    if (at != replaced_.end() && at->first == i)
+        at->second = text;
+    else
+        replaced_.insert(at, {i, text});
+}
+
+LineBuffer* LineBuffers::of(int area) {
+    for (auto& [a, b] : buffers_)
+        if (a == area) return b.get();
+    return nullptr;
+}
+
+LineBuffer& LineBuffers::start(int area) {
+    stop(area);
+    buffers_.emplace_back(area, std::make_unique<LineBuffer>());
+    return *buffers_.back().second;
+}
+
+void LineBuffers::stop(int area) {
+    std::erase_if(buffers_, [&](const auto& b) { return b.first == area; });
+}
+
+void LineBuffers::into_tables(table::Workspace& ws) {
+    for (auto& [area, buffer] : buffers_)
+        if (table::Table* t = ws.in_area(area)) buffer->each([&](std::string_view line) { append_row(*t, line); });
+    buffers_.clear();
+}
+
+}  // namespace sped

@@ -1,0 +1,94 @@
+#pragma once
+// The lines of a line table (the line store SPEDF, a month line buffer)
+// held as compact bytes while a writer fills it, instead of as rows: each
+// line once, as the table would store it, in chunks that are handed on
+// whole when one buffer is appended to another. What a table of lines
+// would show stays the same: the same lines in the same order, and after a
+// runtime failure the table receives them, so its work file holds them.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "table/table.h"
+#include "table/workspace.h"
+
+namespace sped {
+
+// The most characters a line table row holds: three fields of 200.
+inline constexpr std::size_t kMaxLine = 600;
+
+// A line as a line table stores it: cut to 600 characters, trailing
+// blanks dropped (the fields pad them back).
+std::string_view stored_form(std::string_view line);
+
+// The record id of a stored line: its characters 2 to 5 as its first
+// field (characters 1 to 200, trailing blanks dropped) holds them.
+std::string_view record_id(std::string_view stored);
+
+// Appends the line to a line table as one row: characters 1-200, 201-400
+// and 401-600 in its first, second and third field.
+void append_row(table::Table& t, std::string_view line);
+
+class LineBuffer {
+public:
+    void append(std::string_view line);  // in its stored form
+    // Moves every line of `other` behind the last one here; `other` is left
+    // empty. Its chunks change hands; no line is copied.
+    void take(LineBuffer& other);
+    // Replaces the text of the line at index i (from 0) with the stored form of line.
+    void replace(long i, std::string_view line);
+    long size() const { return count_; }
+
+    // Calls f(stored line) for every line, in order.
+    template <class F>
+    void each(F&& f) const {
+        long i = 0;
+        std::size_t next_replaced = 0;
+        for (const Chunk& c : chunks_) {
+            const char* p = c.bytes.get();
+            const char* end = p + c.used;
+            while (p < end) {
+                const std::size_t n = static_cast<unsigned char>(p[0]) |
+                                      (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
+                std::string_view line(p + 2, n);
+                p += 2 + n;
+                if (next_replaced < replaced_.size() && replaced_[next_replaced].first == i)
+                    line = replaced_[next_replaced++].second;
+                f(line);
+                ++i;
+            }
+        }
+    }
+
+private:
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+    };
+    std::vector<Chunk> chunks_;
+    long count_ = 0;
+    std::vector<std::pair<long, std::string>> replaced_;  // by index, ascending
+};
+
+// The line tables whose lines are held in a buffer, by work area.
+class LineBuffers {
+public:
+    LineBuffer* of(int area);  // nullptr when the area's lines are rows of its table
+    LineBuffer& start(int area);  // an empty buffer takes the area's lines from now on
+    void stop(int area);  // drops the buffer; the area's lines are rows again
+
+    // After a runtime failure: each buffer's lines are appended to the
+    // table open in its area, so that the table's file, written next, holds
+    // every line. The buffers are dropped.
+    void into_tables(table::Workspace& ws);
+
+private:
+    std::vector<std::pair<int, std::unique_ptr<LineBuffer>>> buffers_;
+};
+
+}  // namespace sped
