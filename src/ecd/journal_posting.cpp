@@ -8,7 +8,8 @@
 #include "common/text.h"
 #include "ecd/bar_steps.h"
 #include "run/journal_columns.h"
-#include "table/field_rules.h"
+#include "common/failure.h"
+#include "ecd/cents_sum.h"
 
 namespace sped {
 
@@ -26,13 +27,13 @@ Amounts amounts(const table::Table& balan, const BalanFields& f) {
 namespace {
 
 // The sums of one amount field of BALAN while the journal is posted, one
-// per row, each rounded as the field stores it after every addition.
+// per row, in cents: after every addition what the field would store.
 struct FieldSums {
     FieldSums(const table::Table& balan, table::Field field)
-        : field(field), def(balan.field_def(field)), sum(static_cast<std::size_t>(balan.count()) + 1, 0) {}
+        : field(field), cents(balan.field_def(field)), sum(static_cast<std::size_t>(balan.count()) + 1, 0) {}
     table::Field field;
-    const FieldDef& def;
-    std::vector<double> sum;  // by record number
+    CentsField cents;
+    std::vector<std::int64_t> sum;  // by record number
 };
 
 // Each account text of the journal once: its BALAN row (all 20 characters
@@ -77,9 +78,9 @@ void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEn
     std::vector<char> touched(saldo.sum.size(), 0);
     for (balan.go_top(); !balan.eof(); balan.skip()) {
         const auto r = static_cast<std::size_t>(balan.recno());
-        saldo.sum[r] = balan.number(f.saldo);
-        debito.sum[r] = balan.number(f.debito_b);
-        credito.sum[r] = balan.number(f.credito_b);
+        for (FieldSums* s : {&saldo, &debito, &credito})
+            if (!CentsField::cents_of(balan.number(s->field), s->sum[r]))
+                throw RuntimeFailure("BALAN holds an amount of no whole cents");
     }
     // Writes the sums into their rows: at the end, and also when a sum
     // proves too wide for its field, so the table then holds every sum
@@ -88,15 +89,13 @@ void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEn
         for (std::size_t r = 1; r < touched.size(); ++r) {
             if (!touched[r]) continue;
             balan.go_to(static_cast<long>(r));
-            balan.set(f.saldo, saldo.sum[r]);
-            balan.set(f.debito_b, debito.sum[r]);
-            balan.set(f.credito_b, credito.sum[r]);
+            for (FieldSums* s : {&saldo, &debito, &credito}) balan.set(s->field, CentsField::value_of(s->sum[r]));
         }
     };
 
     std::string scratch;
     auto add = [&](FieldSums& s, std::uint32_t row, double amount) {
-        s.sum[row] = table::stored_number(s.sum[row] + amount, s.def, scratch);
+        s.sum[row] = s.cents.add(s.sum[row], amount, scratch);
         touched[row] = 1;
     };
 
