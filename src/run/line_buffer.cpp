@@ -1,7 +1,13 @@
 #include "run/line_buffer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "common/buffer_sizes.h"
 #include "common/text.h"
@@ -14,7 +20,31 @@ constexpr table::Field kPart[3] = {{0}, {1}, {2}};
 constexpr std::size_t kPartWidth = 200;
 // Chunks as large as the table engine's, and never smaller than a line.
 constexpr std::size_t kChunkBytes = std::max<std::size_t>(std::size_t{1} << sizes::kArenaChunkShift, 2 * kMaxLine);
+constexpr std::size_t kHugePage = std::size_t{1} << 21;
+
+// A chunk aligned to its size where the system offers huge pages, so the
+// kernel can back a chunk of 2 MiB with one page: a file of a hundred
+// megabytes then costs fifty page faults, not thirty thousand.
+char* new_chunk() {
+#if defined(__linux__)
+    constexpr std::size_t align = kChunkBytes % kHugePage == 0 ? kHugePage : alignof(std::max_align_t);
+    void* p = std::aligned_alloc(align, kChunkBytes);
+    if (p == nullptr) throw std::bad_alloc();
+    if (kChunkBytes >= kHugePage) ::madvise(p, kChunkBytes, MADV_HUGEPAGE);
+    return static_cast<char*>(p);
+#else
+    return new char[kChunkBytes];
+#endif
+}
 }  // namespace
+
+void LineBuffer::FreeChunk::operator()(char* p) const {
+#if defined(__linux__)
+    std::free(p);
+#else
+    delete[] p;
+#endif
+}
 
 std::string_view stored_form(std::string_view line) {
     if (line.size() > kMaxLine) line = line.substr(0, kMaxLine);
@@ -43,7 +73,7 @@ void LineBuffer::append(std::string_view line) {
     const std::size_t need = 2 + line.size();
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < need) {
         Chunk c;
-        c.bytes = std::make_unique_for_overwrite<char[]>(kChunkBytes);
+        c.bytes.reset(new_chunk());
         c.capacity = kChunkBytes;
         chunks_.push_back(std::move(c));
     }

@@ -65,8 +65,11 @@ public:
     }
 
 private:
+    struct FreeChunk {
+        void operator()(char* p) const;
+    };
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char[], FreeChunk> bytes;
         std::size_t used = 0;
         std::size_t capacity = 0;
     };
