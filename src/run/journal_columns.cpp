@@ -1,5 +1,7 @@
 #include "run/journal_columns.h"
 
+#include <algorithm>
+
 #include "common/tables.h"
 #include "table/table.h"
 
@@ -42,6 +44,27 @@ std::uint32_t CodeList::id_of(std::string_view s) {
 
 namespace {
 
+// The rows sorted by date, equal dates in row order: counted by day when
+// the dates span a stretch not much longer than the journal (a year of
+// entries), else sorted.
+std::vector<std::uint32_t> date_order(const std::vector<std::int32_t>& date) {
+    std::vector<std::uint32_t> order(date.size());
+    if (date.empty()) return order;
+    const auto [lo, hi] = std::minmax_element(date.begin(), date.end());
+    const std::int64_t span = static_cast<std::int64_t>(*hi) - *lo + 1;
+    if (span > static_cast<std::int64_t>(date.size()) * 4 + 4096) {
+        for (std::uint32_t r = 0; r < order.size(); ++r) order[r] = r;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return date[a] < date[b]; });
+        return order;
+    }
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(span) + 1, 0);
+    for (const std::int32_t d : date) ++start[static_cast<std::size_t>(d - *lo) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    for (std::uint32_t r = 0; r < date.size(); ++r) order[start[static_cast<std::size_t>(date[r] - *lo)]++] = r;
+    return order;
+}
+
 std::shared_ptr<const JournalColumns> read_columns(table::Table& g) {
     auto j = std::make_shared<JournalColumns>();
     const table::Field data = g.field("data"), debit = g.field("campo04"),
@@ -61,10 +84,20 @@ std::shared_ptr<const JournalColumns> read_columns(table::Table& g) {
         j->credit.push_back(j->accounts.id_of(g.text(credit)));
         j->history.push_back(j->histories.id_of(g.text(history)));
     }
+    j->by_date = date_order(j->date);
     return j;
 }
 
 }  // namespace
+
+std::span<const std::uint32_t> JournalColumns::dated(std::int32_t from, std::int32_t to) const {
+    auto before = [&](std::uint32_t row, std::int32_t d) { return date[row] < d; };
+    const auto first = std::lower_bound(by_date.begin(), by_date.end(), from, before);
+    const auto last = std::lower_bound(first, by_date.end(), to, [&](std::uint32_t row, std::int32_t d) {
+        return date[row] <= d;
+    });
+    return {first, last};
+}
 
 const JournalColumns& journal_columns(Run& run) {
     table::Table& g = run.ws.area(tables::BLOCO_G.area);

@@ -6,6 +6,7 @@
 // reads an array per line instead of seeking per line.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,12 @@ struct JournalColumns {
     std::vector<std::uint32_t> history;        // campo06: an id in histories
     CodeList accounts;   // texts as stored: trailing blanks dropped, leading ones kept
     CodeList histories;  // texts as stored
+
+    // The rows in the order of BLOCO_G's date index: by date (the empty
+    // date first), rows of one date in record order.
+    std::vector<std::uint32_t> by_date;
+    // The part of by_date dated from `from` to `to`, both included.
+    std::span<const std::uint32_t> dated(std::int32_t from, std::int32_t to) const;
 };
 
 // The columns of the run's BLOCO_G, read on the first call and read again
