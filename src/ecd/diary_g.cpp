@@ -161,7 +161,7 @@ void Diary::pass2() {
         double vtot_c = has_credit(first) ? amount : 0;
         members_.assign(1, first);
         // Lines join while the rounded sums differ.
-        while (round_dec(vtot_d, 2) != round_dec(vtot_c, 2) && next_one_sided()) {
+        while (round_cents(vtot_d) != round_cents(vtot_c) && next_one_sided()) {
             const std::uint32_t row = month_[i++];
             const double a = j_.amount[row];
             if (has_debit(row)) vtot_d += a;

@@ -2,9 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 #include <string>
 
 #include "common/number.h"
+#include "ecd/account_sums.h"
+#include "run/journal_columns.h"
 #include "common/tables.h"
 #include "common/text.h"
 #include "ecd/statement_catalogue.h"
@@ -113,36 +118,36 @@ void set_item_codes(Run& run, Table& acc) {
     }
 }
 
-// Adds an amount to the statement account of a journal line's account
-// field, when the field names one; key is scratch space.
-void post(Table& acc, Field saldo, const Table& journal, Field account, double amount,
-          std::string& key) {
-    if (is_empty(journal.text(account))) return;
-    key.clear();
-    journal.append_padded(account, key);
-    if (acc.seek(key)) acc.set(saldo, acc.number(saldo) + amount);
-}
-
 // The journal in date order up to the period end, closing entries
-// left out; no lower date bound.
+// left out; no lower date bound. Each leg whose account is a statement
+// account adds to its saldo (debit plus, credit minus), read from the
+// journal's columns with every code resolved once.
 void sum_journal(Run& run, Table& acc) {
-    const Field saldo = acc.field("saldo");
+    const JournalColumns& j = journal_columns(run);
     Table& journal = run.ws.area(tables::BLOCO_G.area);
-    const Field data = journal.field("data"), debit = journal.field("campo04"),
-                credit = journal.field("campo05"), history = journal.field("campo06"),
-                amount = journal.field("campo07");
-    const Date period_end = run.st.DAP2.get("DAP2");
+    const std::size_t width = journal.field_def(journal.field("campo04")).width;
+    const std::int32_t period_end = run.st.DAP2.get("DAP2").serial();
     const std::string& closing = run.st.HPENCERRA.get("HPENCERRA");
-    std::string key;
-    journal.set_order(1);
-    for (journal.go_top(); !journal.eof(); journal.skip()) {
-        // In date order every line after the first one past the end is later too.
-        if (journal.date(data) > period_end) break;
-        if (part_of(trim(journal.text(history)), closing)) continue;
-        const double value = journal.number(amount);
-        post(acc, saldo, journal, debit, value, key);
-        post(acc, saldo, journal, credit, -value, key);
+    const std::vector<std::uint32_t> row_of = account_rows(j.accounts, acc, width);
+    std::vector<char> closing_code(j.histories.size());
+    for (std::uint32_t id = 0; id < j.histories.size(); ++id)
+        closing_code[id] = part_of(trim(j.histories.text(id)), closing);
+
+    CentsSums saldo(acc, acc.field("saldo"));
+    std::string scratch;
+    try {
+        for (const std::uint32_t r : j.dated(std::numeric_limits<std::int32_t>::min(), period_end)) {
+            if (closing_code[j.history[r]]) continue;
+            const double value = j.amount[r];
+            if (const std::uint32_t row = row_of[j.debit[r]]) saldo.add(row, value, scratch);
+            if (const std::uint32_t row = row_of[j.credit[r]]) saldo.add(row, -value, scratch);
+        }
+    } catch (...) {
+        saldo.write_back(acc);
+        throw;
     }
+    saldo.write_back(acc);
+    journal.set_order(1);
 }
 
 // One statement line per item code with a non-zero account, added

@@ -8,8 +8,7 @@
 #include "common/text.h"
 #include "ecd/bar_steps.h"
 #include "run/journal_columns.h"
-#include "common/failure.h"
-#include "ecd/cents_sum.h"
+#include "ecd/account_sums.h"
 
 namespace sped {
 
@@ -24,35 +23,6 @@ Amounts amounts(const table::Table& balan, const BalanFields& f) {
     return {balan.number(f.saldo), balan.number(f.debito_b), balan.number(f.credito_b)};
 }
 
-namespace {
-
-// The sums of one amount field of BALAN while the journal is posted, one
-// per row, in cents: after every addition what the field would store.
-struct FieldSums {
-    FieldSums(const table::Table& balan, table::Field field)
-        : field(field), cents(balan.field_def(field)), sum(static_cast<std::size_t>(balan.count()) + 1, 0) {}
-    table::Field field;
-    CentsField cents;
-    std::vector<std::int64_t> sum;  // by record number
-};
-
-// Each account text of the journal once: its BALAN row (all 20 characters
-// sought, so only an equal code is found), 0 for none or a blank code.
-std::vector<std::uint32_t> balan_rows(const CodeList& accounts, table::Table& balan, std::size_t width) {
-    std::vector<std::uint32_t> rows(accounts.size(), 0);
-    std::string key;
-    for (std::uint32_t id = 0; id < accounts.size(); ++id) {
-        const std::string_view code = accounts.text(id);
-        if (is_empty(code)) continue;
-        key.assign(code);
-        if (key.size() < width) key.resize(width, ' ');
-        if (balan.seek(key)) rows[id] = static_cast<std::uint32_t>(balan.recno());
-    }
-    return rows;
-}
-
-}  // namespace
-
 void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEntries closing) {
     const JournalColumns& j = journal_columns(run);
     table::Table& g = run.ws.area(tables::BLOCO_G.area);
@@ -65,7 +35,7 @@ void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEn
         closing == ClosingEntries::LeftOut ? &run.st.HPENCERRA.get("HPENCERRA") : nullptr;
 
     // Every account and history code resolved once.
-    const std::vector<std::uint32_t> row_of = balan_rows(j.accounts, balan, width);
+    const std::vector<std::uint32_t> row_of = account_rows(j.accounts, balan, width);
     std::vector<char> opening_code(j.histories.size()), left_out(j.histories.size());
     for (std::uint32_t id = 0; id < j.histories.size(); ++id) {
         const std::string_view code = trim(j.histories.text(id));
@@ -74,30 +44,13 @@ void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEn
     }
 
     // The sums start from what the rows hold.
-    FieldSums saldo(balan, f.saldo), debito(balan, f.debito_b), credito(balan, f.credito_b);
-    std::vector<char> touched(saldo.sum.size(), 0);
-    for (balan.go_top(); !balan.eof(); balan.skip()) {
-        const auto r = static_cast<std::size_t>(balan.recno());
-        for (FieldSums* s : {&saldo, &debito, &credito})
-            if (!CentsField::cents_of(balan.number(s->field), s->sum[r]))
-                throw RuntimeFailure("BALAN holds an amount of no whole cents");
-    }
-    // Writes the sums into their rows: at the end, and also when a sum
-    // proves too wide for its field, so the table then holds every sum
-    // added before the failing one.
+    CentsSums saldo(balan, f.saldo), debito(balan, f.debito_b), credito(balan, f.credito_b);
+    // Written into the rows at the end, and also when a sum proves too wide
+    // for its field, so the table then holds every sum added before.
     auto write_back = [&] {
-        for (std::size_t r = 1; r < touched.size(); ++r) {
-            if (!touched[r]) continue;
-            balan.go_to(static_cast<long>(r));
-            for (FieldSums* s : {&saldo, &debito, &credito}) balan.set(s->field, CentsField::value_of(s->sum[r]));
-        }
+        for (const CentsSums* s : {&saldo, &debito, &credito}) s->write_back(balan);
     };
-
     std::string scratch;
-    auto add = [&](FieldSums& s, std::uint32_t row, double amount) {
-        s.sum[row] = s.cents.add(s.sum[row], amount, scratch);
-        touched[row] = 1;
-    };
 
     g.set_order(0);
     ESBARRA(run, 0);
@@ -110,10 +63,10 @@ void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEn
             if (date > dap2) return;
             const bool opening = date < dap1 || opening_code[history];
             const double value = j.amount[r];
-            if (const std::uint32_t row = row_of[j.debit[r]]) add(opening ? saldo : debito, row, value);
+            if (const std::uint32_t row = row_of[j.debit[r]]) (opening ? saldo : debito).add(row, value, scratch);
             if (const std::uint32_t row = row_of[j.credit[r]]) {
-                if (opening) add(saldo, row, -value);
-                else add(credito, row, value);
+                if (opening) saldo.add(row, -value, scratch);
+                else credito.add(row, value, scratch);
             }
         });
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "common/number.h"
@@ -14,15 +15,52 @@ bool stops_code(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'
 }  // namespace
 
 std::string FRETDATA(Date d) {
-    const std::string t = date_text(d);  // "dd/mm/yyyy"
-    std::string joined = t.substr(0, 2) + t.substr(3, 2) + t.substr(6, 4);
-    return std::string(trim(joined));
+    std::string t;
+    append_date_text(t, d);  // "dd/mm/yyyy"
+    if (t.size() != 10) {
+        std::string joined = t.substr(0, 2) + t.substr(3, 2) + t.substr(6, 4);
+        return std::string(trim(joined));
+    }
+    const char joined[8] = {t[0], t[1], t[3], t[4], t[6], t[7], t[8], t[9]};
+    return std::string(trim(std::string_view(joined, 8)));
+}
+
+bool near_whole_cents(double x, double& cents) {
+    if (!(std::fabs(x) < 1e13)) return false;
+    const double y = x * 100;
+    const double n = std::nearbyint(y);
+    if (!(std::fabs(y - n) < 0.25)) return false;
+    cents = n;
+    return true;
+}
+
+double round_cents(double x) {
+    double n = 0;
+    if (!near_whole_cents(x, n)) return round_dec(x, 2);
+    return n == 0 ? 0.0 : n / 100;
 }
 
 void append_masc_val(std::string& out, double amount) {
-    // The whole cents, right-aligned in 20 by the number rule, trimmed.
-    const std::string cents_text = num_text(std::fabs(amount) * 100, 20, 0);
-    const std::string_view d = trim(cents_text);
+    // The whole cents, right-aligned in 20 by the number rule, trimmed. A
+    // product within a quarter of a whole number (every amount of whole
+    // cents, and sums of them) gives that number's digits, so they are
+    // written at once.
+    const double cents = std::fabs(amount) * 100;
+    std::string cents_text;
+    char digits[24];
+    std::string_view d;
+    if (const double n = std::nearbyint(cents); cents < 1e15 && std::fabs(cents - n) < 0.25) {
+        auto whole = static_cast<std::uint64_t>(n);
+        char* p = digits + sizeof digits;
+        do {
+            *--p = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        d = std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p));
+    } else {
+        cents_text = num_text(cents, 20, 0);
+        d = trim(cents_text);
+    }
     if (d.size() >= 3) {
         out.append(d.substr(0, d.size() - 2));
         out += ',';

@@ -19,6 +19,15 @@ std::string MASC_VAL(double amount);
 // Appends the amount text to out.
 void append_masc_val(std::string& out, double amount);
 
+// x rounded to two decimals as round_dec(x, 2) rounds it, without its
+// digit-by-digit work for a value that lies close to whole cents (every
+// sum of amounts in cents does).
+double round_cents(double x);
+// True, with the whole cents, when x * 100 lies within a quarter of a
+// whole number and |x| is below 10^13: then every rounding to two decimals
+// gives that number of cents.
+bool near_whole_cents(double x, double& cents);
+
 // "C" for an amount below zero, else "D" (zero gives "D").
 std::string_view FTIPOSALDO(double amount);
 

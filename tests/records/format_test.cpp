@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/number.h"
+#include "common/text.h"
+
 namespace sped {
 namespace {
 
@@ -68,6 +76,50 @@ TEST(Fquatexto, ListedCodesByPrefix) {
     EXPECT_EQ(FQUATEXTO("2034"), "Diretor");
     EXPECT_EQ(FQUATEXTO("100"), "");
     EXPECT_EQ(FQUATEXTO("20"), "");
+}
+
+}  // namespace
+}  // namespace sped
+
+namespace sped {
+namespace {
+
+// The amount text as the number rule gives it: the whole cents of the
+// absolute value, right-aligned in 20 and trimmed, then the comma.
+std::string masc_val_by_number_text(double amount) {
+    const std::string cents = std::string(trim(num_text(std::fabs(amount) * 100, 20, 0)));
+    const std::string padded = cents.size() < 3 ? std::string(3 - cents.size(), '0') + cents : cents;
+    return padded.substr(0, padded.size() - 2) + "," + padded.substr(padded.size() - 2);
+}
+
+// Sums as the writers form them (running double sums of amounts of whole
+// cents, their differences, values on and near a half cent, large ones):
+// the quick ways of the amount text and of rounding to cents must give
+// what the number rule gives, digit for digit.
+TEST(AmountText, QuickWaysAgreeWithTheNumberRule) {
+    std::uint64_t s = 99;
+    auto next = [&] {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return s >> 11;
+    };
+    std::vector<double> values = {0, 0.005, -0.005, 0.015, 1.005, 2.675, -234.5, 0.1 + 0.2,
+                                  999999999999.99, 1e13, 1e15, 1234567.125, -0.004, 5e-324};
+    for (double scale : {1e2, 1e6, 1e10, 1e14}) {
+        double sum = 0;
+        for (int i = 0; i < 5000; ++i) {
+            const double amount = static_cast<double>(next() % static_cast<std::uint64_t>(scale)) / 100;
+            sum += (next() & 1) ? amount : -amount;
+            values.push_back(sum);
+            values.push_back(amount);
+            values.push_back(static_cast<double>(next() % 1000000) / 1000);  // three decimals
+        }
+    }
+    for (double v : values) {
+        std::string quick;
+        append_masc_val(quick, v);
+        ASSERT_EQ(quick, masc_val_by_number_text(v)) << v;
+        ASSERT_EQ(round_cents(v), round_dec(v, 2)) << v;
+    }
 }
 
 }  // namespace

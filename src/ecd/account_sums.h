@@ -1,0 +1,42 @@
+#pragma once
+// What the walks that post the journal into a table of accounts share
+// (the trial balance BALAN, the statement accounts DBJ150): each account
+// code of the journal resolved once to the table's row, and the sums of
+// an amount field kept per row in whole cents, which is what the field
+// stores after every addition (see cents_sum.h).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ecd/cents_sum.h"
+#include "run/journal_columns.h"
+#include "table/table.h"
+
+namespace sped {
+
+// For every account text of the journal: the record number of the row
+// the seek of the code, padded to `width` (the code field's width, so only
+// an equal code is found), lands on; 0 for a blank code or none found.
+std::vector<std::uint32_t> account_rows(const CodeList& accounts, table::Table& t, std::size_t width);
+
+// The sums of one amount field, by record number, starting from what the
+// rows hold.
+class CentsSums {
+public:
+    CentsSums(table::Table& t, table::Field field);
+    // The field's sum of the row after adding amount.
+    void add(std::uint32_t row, double amount, std::string& scratch) {
+        sum_[row] = cents_.add(sum_[row], amount, scratch);
+        touched_[row] = 1;
+    }
+    // Writes every sum that changed into its row.
+    void write_back(table::Table& t) const;
+
+private:
+    table::Field field_;
+    CentsField cents_;
+    std::vector<std::int64_t> sum_;  // by record number
+    std::vector<char> touched_;
+};
+
+}  // namespace sped
