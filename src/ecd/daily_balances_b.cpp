@@ -6,7 +6,9 @@
 #include "common/number.h"
 #include "common/tables.h"
 #include "common/text.h"
+#include "ecd/account_sums.h"
 #include "ecd/journal_days.h"
+#include "run/journal_columns.h"
 #include "ecd/month_head.h"
 #include "records/format.h"
 #include "records/line_append.h"
@@ -24,53 +26,69 @@ int bar_position(long k, double total) {
 }  // namespace
 
 void write_day_lines(Run& run, DailyBalances& days, Date day) {
-    table::Table& t = days.t;
-    auto moved = [&](long r) {
-        t.go_to(r);
-        return t.number(days.debito_b) != 0 || t.number(days.credito_b) != 0;
-    };
+    auto moved = [&](long r) { return days.debit[r - 1] != 0 || days.credit[r - 1] != 0; };
     if (std::none_of(days.posted.begin(), days.posted.end(), moved)) return;
     std::sort(days.posted.begin(), days.posted.end(),
               [&](long a, long b) { return days.place[a - 1] < days.place[b - 1]; });
     records::RecordBuilder rec(run);
     ANEXAI_300(run, rec.build("I300", {FRETDATA(day)}));
+    table::Table& t = days.t;
     std::string debit, credit;
     for (long r : days.posted) {
         if (!moved(r)) continue;
         debit.clear();
-        append_masc_val(debit, t.number(days.debito_b));
+        append_masc_val(debit, CentsField::value_of(days.debit[r - 1]));
         credit.clear();
-        append_masc_val(credit, t.number(days.credito_b));
+        append_masc_val(credit, CentsField::value_of(days.credit[r - 1]));
+        t.go_to(r);
         ANEXAI_300(run, rec.build("I310", {trim(t.text(days.conta)), "", debit, credit}));
     }
 }
 
 namespace {
 
-void post(DailyBalances& days, const table::Table& g, table::Field account, table::Field sum,
-          double amount, std::string& key) {
-    if (is_empty(g.text(account))) return;
-    table::Table& t = days.t;
-    if (!seek_whole(t, g, account, key)) return;
-    t.set(sum, t.number(sum) + amount);
-    const long r = t.recno();
-    if (!days.is_posted[r - 1]) {
-        days.is_posted[r - 1] = 1;
-        days.posted.push_back(r);
+// Adds the amount to the day's sum of the leg's account, when BALDIA has it.
+void post(DailyBalances& days, std::uint32_t row, const CentsField& field, std::vector<std::int64_t>& sums,
+          double amount, std::string& scratch) {
+    if (row == 0) return;
+    sums[row - 1] = field.add(sums[row - 1], amount, scratch);
+    if (!days.is_posted[row - 1]) {
+        days.is_posted[row - 1] = 1;
+        days.posted.push_back(row);
+    }
+}
+
+// Writes the day's sums of the rows posted to into BALDIA.
+void write_sums(DailyBalances& days) {
+    for (long r : days.posted) {
+        days.t.go_to(r);
+        days.t.set(days.debito_b, CentsField::value_of(days.debit[r - 1]));
+        days.t.set(days.credito_b, CentsField::value_of(days.credit[r - 1]));
     }
 }
 
 }  // namespace
 
-DailyBalances::DailyBalances(table::Table& baldia)
+DailyBalances::DailyBalances(Run& run, table::Table& baldia)
     : t(baldia),
       conta(baldia.field("conta")),
       debito_b(baldia.field("debito_b")),
       credito_b(baldia.field("credito_b")),
       is_posted(static_cast<std::size_t>(baldia.count()), 0),
-      place(static_cast<std::size_t>(baldia.count()), 0) {
+      place(static_cast<std::size_t>(baldia.count()), 0),
+      debit_cents(baldia.field_def(debito_b)),
+      credit_cents(baldia.field_def(credito_b)),
+      debit(static_cast<std::size_t>(baldia.count()), 0),
+      credit(static_cast<std::size_t>(baldia.count()), 0) {
     long p = 0;
     for (t.go_top(); !t.eof(); t.skip()) place[t.recno() - 1] = p++;
+    const JournalColumns& j = journal_columns(run);
+    table::Table& g = run.ws.area(tables::BLOCO_G.area);
+    row_of = account_rows(j.accounts, t, g.field_def(g.field("campo04")).width);
+    const std::string& opening = run.st.HPIMPLANTA.get("HPIMPLANTA");
+    opening_code.resize(j.histories.size());
+    for (std::uint32_t id = 0; id < j.histories.size(); ++id)
+        opening_code[id] = part_of(trim(j.histories.text(id)), opening);
     t.go_top();
 }
 
@@ -123,7 +141,7 @@ DailyBalances B_BALINICIA(Run& run) {
         t.end_row();
     }
     t.create_index(tables::BALDIA.index_file, conta);
-    return DailyBalances(t);
+    return DailyBalances(run, t);
 }
 
 void B_BALDIA(Run& run, DailyBalances& days, Date day) {
@@ -134,6 +152,7 @@ void B_BALDIA(Run& run, DailyBalances& days, Date day) {
         days.t.set(days.debito_b, 0.0);
         days.t.set(days.credito_b, 0.0);
         days.is_posted[r - 1] = 0;
+        days.debit[r - 1] = days.credit[r - 1] = 0;
     }
     days.posted.clear();
 
@@ -150,17 +169,20 @@ void B_BALDIA(Run& run, DailyBalances& days, Date day) {
         days.bar_known = true;
     }
     for (int p : days.bar) ESBARRA(run, p);
-    const JournalFields f(g);
-    const std::string& opening = run.st.HPIMPLANTA.get("HPIMPLANTA");
-    std::string key;
-    if (g.seek(day)) {
-        for (; !g.eof() && g.date(f.date) == day; g.skip()) {
-            if (in_history_list(g, f, opening)) continue;
-            const double amount = g.number(f.amount);
-            post(days, g, f.debit, days.debito_b, amount, key);
-            post(days, g, f.credit, days.credito_b, amount, key);
+    const JournalColumns& j = journal_columns(run);
+    std::string scratch;
+    try {
+        for (const std::uint32_t r : j.dated(day.serial(), day.serial())) {
+            if (days.opening_code[j.history[r]]) continue;
+            const double amount = j.amount[r];
+            post(days, days.row_of[j.debit[r]], days.debit_cents, days.debit, amount, scratch);
+            post(days, days.row_of[j.credit[r]], days.credit_cents, days.credit, amount, scratch);
         }
+    } catch (...) {
+        write_sums(days);
+        throw;
     }
+    write_sums(days);
     g.set_order(0);
     g.go_to(g.count() + 1);
 }

@@ -10,7 +10,10 @@
 // in the order of a pass over the whole journal and comes out the same to
 // the last bit; the status line and the progress bar still show the pass
 // of every day.
+#include <cstdint>
 #include <vector>
+
+#include "ecd/cents_sum.h"
 
 #include "common/date.h"
 #include "run/run.h"
@@ -25,9 +28,12 @@ void B_FREGISTROI(Run& run);
 
 // BALDIA and what the daily pass keeps between the days of a month part:
 // the rows posted to since the last reset (only they can be non-zero) and
-// each row's place in code order, so a day touches only its own rows.
+// each row's place in code order, so a day touches only its own rows; the
+// journal's account codes resolved to BALDIA rows and the opening history
+// codes, each once; the day's sums in whole cents (what the fields store
+// after every addition), written into their rows at the end of the day.
 struct DailyBalances {
-    explicit DailyBalances(table::Table& baldia);
+    DailyBalances(Run& run, table::Table& baldia);
 
     table::Table& t;
     table::Field conta, debito_b, credito_b;
@@ -36,6 +42,11 @@ struct DailyBalances {
     std::vector<long> place;      // code-order place, by record number - 1
     std::vector<int> bar;         // the bar positions of one day's pass, computed once
     bool bar_known = false;
+
+    std::vector<std::uint32_t> row_of;  // by account id of the journal columns
+    std::vector<char> opening_code;     // by history id
+    CentsField debit_cents, credit_cents;
+    std::vector<std::int64_t> debit, credit;  // the day's sums, by record number - 1
 };
 
 // Creates BALDIA afresh in area 9 from the chart BLOCO_E, in code order,
