@@ -29,6 +29,10 @@ public:
         sum_[row] = cents_.add(sum_[row], amount, scratch);
         touched_[row] = 1;
     }
+    void add_cents(std::uint32_t row, std::int64_t amount, std::string& scratch) {
+        sum_[row] = cents_.add_cents(sum_[row], amount, scratch);
+        touched_[row] = 1;
+    }
     // Writes every sum that changed into its row.
     void write_back(table::Table& t) const;
 

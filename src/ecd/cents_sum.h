@@ -45,6 +45,13 @@ public:
         return slow_add(sum, amount, scratch);
     }
 
+    // The same for an amount known as whole cents.
+    std::int64_t add_cents(std::int64_t sum, std::int64_t amount, std::string& scratch) const {
+        const std::int64_t r = sum + amount;
+        if (r <= max_ && r >= min_) return r;
+        return slow_add(sum, value_of(amount), scratch);
+    }
+
 private:
     std::int64_t slow_add(std::int64_t sum, double amount, std::string& scratch) const;
 

@@ -56,19 +56,31 @@ void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEn
     ESBARRA(run, 0);
     const long rows = static_cast<long>(j.size());
     try {
-        walk_with_bar(run, walk_bar_steps(rows, run.st.MAXREG_G.get("MAXREG_G")), rows, [&](long r) {
+        const std::vector<BarStep> bar = walk_bar_steps(rows, run.st.MAXREG_G.get("MAXREG_G"));
+        // Amounts in cents when the journal holds them so; else each one
+        // converted as it is added. The same sums either way.
+        auto post = [&](long r, auto value, auto add) {
             const std::uint32_t history = j.history[r];
             if (left_out[history]) return;
             const std::int32_t date = j.date[r];
             if (date > dap2) return;
             const bool opening = date < dap1 || opening_code[history];
-            const double value = j.amount[r];
-            if (const std::uint32_t row = row_of[j.debit[r]]) (opening ? saldo : debito).add(row, value, scratch);
+            if (const std::uint32_t row = row_of[j.debit[r]]) add(opening ? saldo : debito, row, value);
             if (const std::uint32_t row = row_of[j.credit[r]]) {
-                if (opening) saldo.add(row, -value, scratch);
-                else credito.add(row, value, scratch);
+                if (opening) add(saldo, row, -value);
+                else add(credito, row, value);
             }
-        });
+        };
+        if (!j.amount_cents.empty() || rows == 0) {
+            walk_with_bar(run, bar, rows, [&](long r) {
+                post(r, j.amount_cents[r],
+                     [&](CentsSums& s, std::uint32_t row, std::int64_t v) { s.add_cents(row, v, scratch); });
+            });
+        } else {
+            walk_with_bar(run, bar, rows, [&](long r) {
+                post(r, j.amount[r], [&](CentsSums& s, std::uint32_t row, double v) { s.add(row, v, scratch); });
+            });
+        }
     } catch (...) {
         write_back();
         throw;

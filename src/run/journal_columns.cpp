@@ -1,6 +1,7 @@
 #include "run/journal_columns.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/tables.h"
 #include "table/table.h"
@@ -85,6 +86,17 @@ std::shared_ptr<const JournalColumns> read_columns(table::Table& g) {
         j->history.push_back(j->histories.id_of(g.text(history)));
     }
     j->by_date = date_order(j->date);
+    j->amount_cents.reserve(n);
+    for (const double a : j->amount) {
+        const bool small = std::fabs(a) < 1e13;
+        const auto c = small ? std::llround(a * 100) : 0;
+        if (!small || static_cast<double>(c) / 100 != a) {
+            j->amount_cents.clear();
+            j->amount_cents.shrink_to_fit();
+            break;
+        }
+        j->amount_cents.push_back(c);
+    }
     return j;
 }
 

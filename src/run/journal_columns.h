@@ -36,6 +36,9 @@ struct JournalColumns {
     std::size_t size() const { return date.size(); }
     std::vector<std::int32_t> date;   // "data" as a day serial (campo03 holds the same date)
     std::vector<double> amount;       // campo07, as stored
+    // campo07 in whole cents, when every amount is a whole number of cents
+    // below 10^13 (as the field stores them); empty otherwise.
+    std::vector<std::int64_t> amount_cents;
     std::vector<std::uint32_t> debit, credit;  // campo04, campo05: ids in accounts
     std::vector<std::uint32_t> history;        // campo06: an id in histories
     CodeList accounts;   // texts as stored: trailing blanks dropped, leading ones kept
