@@ -69,6 +69,28 @@ TEST(JournalColumns, HoldsEveryLineInRecordOrderWithSharedIds) {
     EXPECT_EQ(journal_columns(t.run).size(), 4u);
 }
 
+TEST(JournalColumns, DateOrderAndCentsAsTheDateIndexAndTheFieldHoldThem) {
+    TempDir dir;
+    TestRun t;
+    table::Table& g = t.run.ws.create(tables::BLOCO_G, true);
+    append_lines(g, {{"1", "2", "10", 1.25, 3},
+                     {"1", "2", "10", 2, 1},
+                     {"1", "2", "10", 3, 3},
+                     {"1", "2", "10", 4, 2},
+                     {"1", "2", "10", 5, 1}});
+    const JournalColumns& j = journal_columns(t.run);
+    // By date, rows of one date in record order.
+    EXPECT_EQ(j.by_date, (std::vector<std::uint32_t>{1, 4, 3, 0, 2}));
+    const auto days = [&](int from, int to) {
+        const auto part = j.dated(Date::from_ymd(2019, 1, from).serial(), Date::from_ymd(2019, 1, to).serial());
+        return std::vector<std::uint32_t>(part.begin(), part.end());
+    };
+    EXPECT_EQ(days(2, 3), (std::vector<std::uint32_t>{3, 0, 2}));
+    EXPECT_EQ(days(3, 3), (std::vector<std::uint32_t>{0, 2}));
+    EXPECT_TRUE(days(4, 9).empty());
+    EXPECT_EQ(j.amount_cents, (std::vector<std::int64_t>{125, 200, 300, 400, 500}));
+}
+
 TEST(CodeList, KeepsManyTextsApart) {
     CodeList list;
     for (int i = 0; i < 5000; ++i) EXPECT_EQ(list.id_of("code" + std::to_string(i)), static_cast<std::uint32_t>(i));
