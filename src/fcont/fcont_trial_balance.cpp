@@ -11,6 +11,7 @@
 #include "records/format.h"
 #include "records/line_append.h"
 #include "records/record.h"
+#include "run/journal_columns.h"
 
 namespace sped {
 
@@ -87,35 +88,44 @@ void FGERA_I150(Run& run, Date start, Date end) {
             greater_equal(balan.padded(b.natureza), "04", cp) ? 1 : 0;
     }
 
-    // 4. Every journal line once, in record order.
+    // 4. Every journal line once, in record order, read from the journal's
+    // columns. Each distinct account code is sought once (the prefix seek
+    // of its trimmed text; 0 for an empty code or a miss) and each distinct
+    // history code tested against the two lists once.
     const std::string& opening_codes = run.st.HPIMPLANTA.get("HPIMPLANTA");
     const std::string& closing_codes = run.st.HPENCERRA.get("HPENCERRA");
-    table::Table& journal = run.ws.area(tables::BLOCO_G.area);
-    journal.set_order(0);
-    const table::Field g_date = journal.field("campo03");
-    const table::Field g_debit = journal.field("campo04");
-    const table::Field g_credit = journal.field("campo05");
-    const table::Field g_history = journal.field("campo06");
-    const table::Field g_amount = journal.field("campo07");
-    for (journal.go_top(); !journal.eof(); journal.skip()) {
+    run.ws.area(tables::BLOCO_G.area).set_order(0);
+    const JournalColumns& j = journal_columns(run);
+    std::vector<std::uint32_t> row_of(j.accounts.size(), 0);
+    for (std::uint32_t id = 0; id < j.accounts.size(); ++id) {
+        const std::string_view code = trim(j.accounts.text(id));
+        if (!code.empty() && balan.seek(code)) row_of[id] = static_cast<std::uint32_t>(balan.recno());
+    }
+    std::vector<char> opening_history(j.histories.size()), closing_history(j.histories.size());
+    for (std::uint32_t id = 0; id < j.histories.size(); ++id) {
+        const std::string_view history = trim(j.histories.text(id));
+        opening_history[id] = part_of(history, opening_codes) ? 1 : 0;
+        closing_history[id] = part_of(history, closing_codes) ? 1 : 0;
+    }
+    const std::int32_t first = start.serial(), last = end.serial();
+    for (std::size_t r = 0; r < j.size(); ++r) {
         // 4.1
-        const Date date = journal.date(g_date);
-        if (date > end) continue;
-        const std::string_view history = trim(journal.text(g_history));
-        const bool opening = date < start || part_of(history, opening_codes);
-        const bool closing = !opening && part_of(history, closing_codes);
-        const std::int64_t cents = cents_of(journal.number(g_amount));
+        const std::int32_t date = j.date[r];
+        if (date > last) continue;
+        const std::uint32_t h = j.history[r];
+        const bool opening = date < first || opening_history[h];
+        const bool closing = !opening && closing_history[h];
+        const std::int64_t cents = cents_of(j.amount[r]);
 
         // 4.2 and 4.3: the debit leg adds, the credit leg subtracts from
         // the opening balance or adds to the credits.
         for (const bool debit : {true, false}) {
-            const std::string_view code = trim(journal.text(debit ? g_debit : g_credit));
-            if (code.empty() || !balan.seek(code)) continue;
-            const long recno = balan.recno();
-            RowSums& row = sums[static_cast<std::size_t>(recno)];
+            const std::uint32_t recno = row_of[debit ? j.debit[r] : j.credit[r]];
+            if (recno == 0) continue;
+            RowSums& row = sums[recno];
             if (opening) {
                 add(row.saldo, debit ? cents : -cents, balan, recno, b.saldo);
-            } else if (closing && result_nature[static_cast<std::size_t>(recno)]) {
+            } else if (closing && result_nature[recno]) {
                 continue;
             } else if (debit) {
                 add(row.debito, cents, balan, recno, b.debito_b);
