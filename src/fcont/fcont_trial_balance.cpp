@@ -53,6 +53,15 @@ struct BalanFields {
           saldo(t.field("saldo")), debito_b(t.field("debito_b")), credito_b(t.field("credito_b")) {}
 };
 
+// The final balance saldo + debito_b - credito_b of BALAN's current row,
+// brought to whole cents so that amounts that cancel give zero. The fields
+// hold two decimals, so the sum is taken exactly in cents: the value that
+// rounding the sum of the three amounts to two decimals gives.
+double final_balance(const table::Table& balan, const BalanFields& b) {
+    return amount_of(cents_of(balan.number(b.saldo)) + cents_of(balan.number(b.debito_b)) -
+                     cents_of(balan.number(b.credito_b)));
+}
+
 // The BALAN of the previous period is dropped without writing its file:
 // creating the table afresh replaces that file at once. A table of another
 // file in the area is left to the creation, which writes it on closing.
@@ -179,8 +188,7 @@ void FGERA_I150(Run& run, Date start, Date end) {
         const double saldo = balan.number(b.saldo);
         const double debito = balan.number(b.debito_b);
         const double credito = balan.number(b.credito_b);
-        // Brought to whole cents, so amounts that cancel test as zero.
-        const double final_balance = round_dec(saldo + debito - credito, 2);
+        const double balance = final_balance(balan, b);
         opening_text.clear();
         append_masc_val(opening_text, saldo);
         debit_text.clear();
@@ -188,11 +196,11 @@ void FGERA_I150(Run& run, Date start, Date end) {
         credit_text.clear();
         append_masc_val(credit_text, credito);
         final_text.clear();
-        append_masc_val(final_text, final_balance);
+        append_masc_val(final_text, balance);
         const std::string_view opening_sign = saldo > 0 ? "D" : saldo < 0 ? "C" : "";
         ANEXA78(run, rec.build("I155", {trim(balan.text(b.conta)), "", opening_text, opening_sign,
                                         debit_text, credit_text, final_text,
-                                        FTIPOSALDO(final_balance)}));
+                                        FTIPOSALDO(balance)}));
     }
 
     // 9.
@@ -203,12 +211,11 @@ void FGERA_I150(Run& run, Date start, Date end) {
         nature.clear();
         balan.append_padded(b.natureza, nature);
         if (part_of(nature, "01*02*03*09")) continue;
-        const double final_balance = round_dec(
-            balan.number(b.saldo) + balan.number(b.debito_b) - balan.number(b.credito_b), 2);
+        const double balance = final_balance(balan, b);
         final_text.clear();
-        append_masc_val(final_text, final_balance);
+        append_masc_val(final_text, balance);
         ANEXA350(run, rec.build("I355", {trim(balan.text(b.conta)), "", final_text,
-                                         FTIPOSALDO(final_balance)}));
+                                         FTIPOSALDO(balance)}));
     }
 }
 
