@@ -75,6 +75,21 @@ LineParser::LineParser(Run& run) : run_(run) {
                                    safe_below(fd.width, fd.decimals)});
         }
     }
+    const table::Table& g = *blocks_['G' - 'A'].table;
+    g_date_ = g.field("data");
+    g_amount_ = g.field("campo07");
+    g_debit_ = g.field("campo04");
+    g_credit_ = g.field("campo05");
+    g_history_ = g.field("campo06");
+}
+
+void LineParser::add_journal_row(const table::Table& g) {
+    JournalColumns& j = *journal_;
+    j.date.push_back(g.date(g_date_).serial());
+    j.amount.push_back(g.number(g_amount_));
+    j.debit.push_back(j.accounts.id_of(g.text(g_debit_)));
+    j.credit.push_back(j.accounts.id_of(g.text(g_credit_)));
+    j.history.push_back(j.histories.id_of(g.text(g_history_)));
 }
 
 void LineParser::parse(std::string_view line, long line_number) {
@@ -185,6 +200,7 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
         }
     }
     t.end_row();
+    if (journal_ != nullptr && &block == &blocks_['G' - 'A']) add_journal_row(t);
 }
 
 }  // namespace sped::input

@@ -9,6 +9,8 @@
 #include <new>
 #include <type_traits>
 
+#include "table/huge_pages.h"
+
 namespace sped::table {
 
 template <class T>
@@ -81,6 +83,7 @@ private:
         if (p == nullptr) throw std::bad_alloc();
         data_ = static_cast<T*>(p);
         cap_ = cap;
+        if (cap * sizeof(T) >= (std::size_t{4} << 20)) advise_huge_pages(data_, cap * sizeof(T));
     }
     T* data_ = nullptr;
     std::size_t size_ = 0;

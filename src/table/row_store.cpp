@@ -16,6 +16,9 @@ namespace sped::table {
 namespace {
 constexpr std::int32_t kEmptyDate = std::numeric_limits<std::int32_t>::min();
 constexpr std::uint64_t kHugePage = std::uint64_t{1} << 21;
+// The file's pages this far behind a forward read may go, checked at steps of this size.
+constexpr std::uint64_t kReleaseLag = std::uint64_t{1} << 20;
+constexpr std::uint64_t kReleaseStep = std::uint64_t{4} << 20;
 }
 
 char* Arena::new_chunk(bool huge) {
@@ -118,7 +121,14 @@ std::string_view RowStore::view_bytes(std::uint64_t addr) const {
     const std::size_t length = static_cast<std::size_t>((addr & ~kView) >> kViewLengthShift);
     std::size_t s = sources_.size() - 1;
     while (sources_[s].base > place) --s;  // one source but for repeated imports
-    return sources_[s].file->bytes().substr(place - sources_[s].base, length);
+    const Source& src = sources_[s];
+    if (place >= release_at_) {
+        // A walk in record order reads the file once; the pages it has left
+        // well behind need not stay in memory (a later read maps them again).
+        if (place >= src.base + kReleaseLag) src.file->release_before(place - src.base - kReleaseLag);
+        release_at_ = place + kReleaseStep;
+    }
+    return src.file->bytes().substr(place - src.base, length);
 }
 
 std::string_view RowStore::view_text(std::string_view line, int i) const {
@@ -326,6 +336,7 @@ void RowStore::clear() {
     offsets_.release();
     sources_.clear();
     source_end_ = 0;
+    release_at_ = 0;
     live_ = 0;
     garbage_ = 0;
 }

@@ -511,6 +511,9 @@ void Table::import_text(std::string_view file_name) {
             append_fixed(line);
         }
     });
+    // Every page has been read once; until the rows are read they need not
+    // stay in memory.
+    file->release_before(bytes.size());
 }
 
 void Table::import_rows(const Table& source) {

@@ -24,7 +24,7 @@ std::string import_file_name(std::string_view name);
 void split_lines(std::string_view bytes, std::size_t max_bytes,
                  const std::function<void(std::string_view line, bool in_bytes)>& each_line);
 
-// The number of lines split_lines finds in the bytes, or a little more.
+// About the number of lines split_lines finds in the bytes, for sizing.
 std::size_t most_lines(std::string_view bytes);
 
 }  // namespace sped::table
