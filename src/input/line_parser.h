@@ -51,13 +51,13 @@ private:
     };
 
     void store(Block& block, long line_number, bool& too_wide);
-    void add_journal_row(const table::Table& g);
+    void add_journal_row(const table::Table& g, Date date);
 
     Run& run_;
     std::array<Block, 9> blocks_;
     std::array<bool, 9> flags_{};
     JournalColumns* journal_ = nullptr;
-    table::Field g_date_, g_amount_, g_debit_, g_credit_, g_history_;
+    table::Field g_amount_, g_debit_, g_credit_, g_history_;
     // VCAMPO: the fields of the current record, 1-based, views into the line.
     std::array<std::string_view, kMaxFields + 1> fields_;
 };

@@ -80,9 +80,6 @@ public:
 
     void append_blank();
 
-    // Room for n records in all without growing the address array.
-    void reserve(std::size_t n) { offsets_.reserve(n); }
-
     // Records that are views into the bytes of `file`: the file is kept as
     // long as a record refers to it. Only for a table whose fields are all
     // texts; a line must be at most the record's width (cut before).

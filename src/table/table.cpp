@@ -496,9 +496,6 @@ void Table::import_text(std::string_view file_name) {
     std::shared_ptr<const FileBytes> file = FileBytes::open(import_file_name(file_name));
     if (!file) return;  // held by another program: nothing is read
     const std::string_view bytes = file->bytes();
-    const std::size_t rows = s.count() + most_lines(bytes);
-    s.rows_.reserve(rows);
-    s.deleted_.reserve(rows);
     // A table of texts keeps its lines as views into the file's bytes;
     // other tables (and lines that lose a 0x1A) are encoded row by row.
     const bool views = s.all_text_ && !bytes.empty() && s.record_width_ < (std::size_t{1} << 23);

@@ -89,21 +89,4 @@ void split_lines(std::string_view bytes, std::size_t max_bytes,
     if (gathering) each_line(pending, false);
 }
 
-std::size_t most_lines(std::string_view bytes) {
-    // Every line but the last ends with an LF, or with a CR in a file
-    // without LFs; a file that mixes both may have a few lines more.
-    auto count = [&](char c) {
-        std::size_t n = 0;
-        const char* p = bytes.data();
-        const char* const end = p + bytes.size();
-        while (const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p))) {
-            ++n;
-            p = static_cast<const char*>(hit) + 1;
-        }
-        return n;
-    };
-    const std::size_t lf = count('\n');
-    return (lf > 0 ? lf : count('\r')) + 1;
-}
-
 }  // namespace sped::table

@@ -7,7 +7,6 @@
 // line; after the last line end nothing more is.
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,8 +22,5 @@ std::string import_file_name(std::string_view name);
 // as a copy without it, valid only during the call.
 void split_lines(std::string_view bytes, std::size_t max_bytes,
                  const std::function<void(std::string_view line, bool in_bytes)>& each_line);
-
-// About the number of lines split_lines finds in the bytes, for sizing.
-std::size_t most_lines(std::string_view bytes);
 
 }  // namespace sped::table
