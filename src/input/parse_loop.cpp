@@ -1,13 +1,13 @@
 // VERIST000: every raw line through the line parser, then the missing blocks.
 #include <string>
 
-#include "common/number.h"
 #include "common/tables.h"
 #include "common/text.h"
 #include "input/line_parser.h"
 #include "input/loading.h"
 #include "run/error_table.h"
 #include "run/journal_columns.h"
+#include "run/walk_bar.h"
 #include "table/huge_pages.h"
 
 namespace sped {
@@ -46,9 +46,10 @@ void VERIST000(Run& run) {
     // draw an equal position again.
     std::string joined;
     int bar = 0;
+    BarSteps steps(n);  // the whole part of k / n * 100, recomputed only where it changes
     for (long k = 1; !arq.eof(); ++k) {
-        const int position = static_cast<int>(whole_part(static_cast<double>(k) / n * 100));
-        if (position != bar) ESBARRA(run, bar = position);
+        int position = bar;
+        if (steps.advance(k, position) && position != bar) ESBARRA(run, bar = position);
         parser.parse(trim(arq.joined_text(joined)), arq.recno());
         arq.skip();
     }

@@ -75,7 +75,7 @@ public:
 
 private:
     void grow(std::size_t need) {
-        std::size_t cap = cap_ < 16 ? 16 : cap_ + cap_ / 2;
+        std::size_t cap = cap_ < 16 ? 16 : cap_ * 2;
         set_capacity(cap < need ? need : cap);
     }
     void set_capacity(std::size_t cap) {
