@@ -19,9 +19,9 @@ bool BarSteps::step(long k, int& position) {
     const bool changed = position != last_;
     last_ = position;
     from_ = k;
-    // Without a positive finite count the position is not known to grow:
-    // every row is computed.
-    if (!(n_ > 0) || !std::isfinite(n_) || n_ > 1e15) {
+    // Without a count of at least one row, or far beyond any bar, the
+    // position is not known to grow by whole steps: every row is computed.
+    if (!(n_ >= 1) || n_ > 1e15 || position < 0 || position > 100000000) {
         next_ = k + 1;
         return changed;
     }

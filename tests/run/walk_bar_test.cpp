@@ -60,7 +60,7 @@ TEST(BarSteps, RowsOutOfTurnAreComputedAgain) {
     // A walk that restarts, skips ahead or goes back still gets the
     // formula's position at every row.
     const std::vector<long> rows{1, 2, 50, 51, 40, 41, 1, 99, 100, 3, 250, 60};
-    for (double n : {0.0, 7.0, 100.0, 137.0})
+    for (double n : {0.0, 0.5, 7.0, 100.0, 137.0})
         EXPECT_EQ(by_steps(n, rows), by_formula(n, rows)) << "n = " << n;
 }
 
