@@ -134,7 +134,8 @@ std::string_view RowStore::view_bytes(std::uint64_t addr) const {
 std::string_view RowStore::view_text(std::string_view line, int i) const {
     const std::uint32_t ord = slots_[i].at;
     const std::size_t start = text_starts_[ord];
-    if (start >= line.size()) return {};
+    // An empty text still points into the line, as an arena text does.
+    if (start >= line.size()) return line.substr(line.size());
     std::string_view v = line.substr(start, text_widths_[ord]);
     std::size_t n = v.size();
     while (n > 0 && v[n - 1] == ' ') --n;
