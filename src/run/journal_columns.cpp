@@ -1,5 +1,7 @@
 #include "run/journal_columns.h"
 
+#include <cstring>
+
 #include "common/tables.h"
 #include "table/table.h"
 
@@ -7,9 +9,19 @@ namespace sped {
 
 namespace {
 
+// Eight bytes at a time: codes are short, and every journal line looks up three.
 std::uint64_t hash_text(std::string_view s) {
     std::uint64_t h = 0xcbf29ce484222325ull ^ s.size();
-    for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    for (; i < s.size(); ++i) tail = (tail << 8) | static_cast<unsigned char>(s[i]);
+    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
     return h ^ (h >> 29);
 }
 
@@ -30,8 +42,12 @@ std::uint32_t CodeList::id_of(std::string_view s) {
     if ((starts_.size() + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash_text(s) & mask;
-    for (; slots_[at] != 0; at = (at + 1) & mask)
-        if (text(slots_[at] - 1) == s) return slots_[at] - 1;
+    for (; slots_[at] != 0; at = (at + 1) & mask) {
+        const std::uint32_t id = slots_[at] - 1;
+        if (lengths_[id] == s.size() &&
+            (s.empty() || std::memcmp(bytes_.data() + starts_[id], s.data(), s.size()) == 0))
+            return id;
+    }
     const auto id = static_cast<std::uint32_t>(starts_.size());
     starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     lengths_.push_back(static_cast<std::uint32_t>(s.size()));
