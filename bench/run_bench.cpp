@@ -1,14 +1,15 @@
 // Whole-run benchmark: for each size (100,000 and 1,000,000 journal lines by
 // default) and each kind of output (ECD book G, book B, FCONT with quarterly
-// assessment), generates the export and its referential chart, runs the
-// program on it and prints, side by side: its wall time and peak memory, the
-// I/O floor measured in the same run (a plain read of the export plus a
-// durable write of a file of the output's size), their ratios and whether
-// each target holds; then the growth from the smallest to the largest size;
-// then a failed run (one journal line with an unknown account, so the run
-// ends with the run log) against a plain read of the export.
+// assessment; FCONT with annual assessment on request), generates the export
+// and its referential chart, runs the program on it and prints, side by
+// side: its wall and CPU time and peak memory, the I/O floor measured in the
+// same run (a plain read of the export plus a durable write of a file of the
+// output's size), their ratios, whether each target holds and how far the
+// runs spread; then the growth from the first to the last size; then a
+// failed run (one journal line with an unknown account, so the run ends with
+// the run log after load + checks) against a plain read of the export.
 //
-//   run_bench [--program PATH] [--lines N,M,...] [--kinds G,B,T] [--seed S]
+//   run_bench [--program PATH] [--lines N,M,...] [--kinds G,B,T,A] [--seed S]
 //             [--runs R] [--dir DIR] [--keep]
 //
 // Each figure is the best of R runs (3 by default). Not a test: run on demand.
@@ -40,11 +41,14 @@ struct Kind {
     std::string assessment;
 };
 
-const std::map<std::string, Kind> kKinds{
-    {"G", {"ECD G", "G", "A"}}, {"B", {"ECD B", "B", "A"}}, {"T", {"FCONT-T", "", "T"}}};
+const std::map<std::string, Kind> kKinds{{"G", {"ECD G", "G", "A"}},
+                                         {"B", {"ECD B", "B", "A"}},
+                                         {"T", {"FCONT-T", "", "T"}},
+                                         {"A", {"FCONT-A", "", "A"}}};
 
 struct Outcome {
     ChildResult best;
+    double worst_wall = 0;  // the slowest of the runs, for their spread
     std::uint64_t export_bytes = 0;
     std::uint64_t output_bytes = 0;
     double floor = 0;
@@ -61,6 +65,9 @@ void clear_run(const fs::path& work) {
     for (const char* f : {"out.txt", "ErrorLog.htm"}) fs::remove(work / f);
     remove_work_files(work);
 }
+
+// How much slower the slowest run was than the best, in percent.
+double spread(const Outcome& o) { return (o.worst_wall / o.best.wall - 1.0) * 100.0; }
 
 // What the run left: a complete output file, a run log (written under the
 // output's name) or a runtime failure.
@@ -89,6 +96,7 @@ Outcome measure(const fs::path& work, const Kind& kind, int runs, bool failed) {
         clear_run(work);
         const ChildResult c = run_program(work.string(), argument);
         if (r == 0 || c.wall < o.best.wall) o.best = c;
+        o.worst_wall = std::max(o.worst_wall, c.wall);
     }
     o.result = result_of(work, kind);
     o.output_bytes = size_of(work / "out.txt");
@@ -159,7 +167,7 @@ int main(int argc, char** argv) {
         else if (a == "--keep") keep = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--program PATH] [--lines N,M,...] [--kinds G,B,T] [--seed S] "
+                         "usage: %s [--program PATH] [--lines N,M,...] [--kinds G,B,T,A] [--seed S] "
                          "[--runs R] [--dir DIR] [--keep]\n",
                          argv[0]);
             return 2;
@@ -178,9 +186,9 @@ int main(int argc, char** argv) {
         fs::copy_file(program, work / "spedconv", fs::copy_options::overwrite_existing);
         std::printf("work folder %s, best of %d runs\n\n", work.c_str(), runs);
 
-        std::printf("%-9s %-8s %8s %8s %8s %8s %7s %9s %8s  %-7s %-7s %s\n", "lines", "kind",
-                    "in MiB", "out MiB", "floor s", "wall s", "x floor", "peak MiB", "x in+out",
-                    "<=5x", "mem<=2x", "result");
+        std::printf("%-9s %-8s %8s %8s %8s %8s %8s %7s %9s %8s  %-7s %-7s %7s  %s\n", "lines",
+                    "kind", "in MiB", "out MiB", "floor s", "wall s", "cpu s", "x floor",
+                    "peak MiB", "x in+out", "<=5x", "mem<=2x", "spread", "result");
         std::map<std::string, std::vector<std::pair<long, double>>> walls;
         for (long lines : sizes) {
             for (const Kind& kind : chosen) {
@@ -189,11 +197,12 @@ int main(int argc, char** argv) {
                 const double io = static_cast<double>(o.export_bytes + o.output_bytes);
                 const double x = o.best.wall / o.floor;
                 const double m = o.best.peak_bytes / io;
-                std::printf("%-9ld %-8s %8.1f %8.1f %8.3f %8.3f %7.1f %9.1f %8.2f  %-7s %-7s %s\n",
-                            lines, kind.name.c_str(), mib(static_cast<double>(o.export_bytes)),
-                            mib(static_cast<double>(o.output_bytes)), o.floor, o.best.wall, x,
-                            mib(o.best.peak_bytes), m, verdict(x <= kRunTarget),
-                            verdict(m <= kMemoryTarget), o.result.c_str());
+                std::printf(
+                    "%-9ld %-8s %8.1f %8.1f %8.3f %8.3f %8.3f %7.1f %9.1f %8.2f  %-7s %-7s %6.0f%%  %s\n",
+                    lines, kind.name.c_str(), mib(static_cast<double>(o.export_bytes)),
+                    mib(static_cast<double>(o.output_bytes)), o.floor, o.best.wall, o.best.cpu, x,
+                    mib(o.best.peak_bytes), m, verdict(x <= kRunTarget), verdict(m <= kMemoryTarget),
+                    spread(o), o.result.c_str());
                 walls[kind.name].push_back({lines, o.best.wall});
             }
         }
@@ -214,15 +223,16 @@ int main(int argc, char** argv) {
         }
 
         std::printf("\nfailed run (one unknown account; load + checks, then the run log)\n");
-        std::printf("%-9s %8s %8s %7s %9s  %-7s %s\n", "lines", "read s", "wall s", "x read",
-                    "peak MiB", "<=10x", "result");
+        std::printf("%-9s %8s %8s %8s %7s %9s  %-7s %7s  %s\n", "lines", "read s", "wall s",
+                    "cpu s", "x read", "peak MiB", "<=10x", "spread", "result");
         for (long lines : sizes) {
             const Kind& g = kKinds.at("G");
             generate(work, g, lines, seed, true);
             const Outcome o = measure(work, g, runs, true);
             const double x = o.best.wall / o.floor;
-            std::printf("%-9ld %8.3f %8.3f %7.1f %9.1f  %-7s %s\n", lines, o.floor, o.best.wall, x,
-                        mib(o.best.peak_bytes), verdict(x <= kChecksTarget), o.result.c_str());
+            std::printf("%-9ld %8.3f %8.3f %8.3f %7.1f %9.1f  %-7s %6.0f%%  %s\n", lines, o.floor,
+                        o.best.wall, o.best.cpu, x, mib(o.best.peak_bytes),
+                        verdict(x <= kChecksTarget), spread(o), o.result.c_str());
         }
         if (!keep) fs::remove_all(work);
         else std::printf("work folder kept: %s\n", work.c_str());

@@ -111,14 +111,16 @@ Date read_date(std::string_view s, int epoch) {
             if (++g == 3) break;
         }
     }
-    long year = group[2];
+    return date_of_groups(group[0], group[1], group[2], epoch);
+}
+
+Date date_of_groups(long day, long month, long year, int epoch) {
     if (year < 100) {
         const long century = epoch / 100, in_century = epoch % 100;
         year += 100 * century + (year < in_century ? 100 : 0);
     }
-    if (year > 9999 || group[1] < 1 || group[1] > 12 || group[0] < 1) return Date();
-    return Date::from_ymd(static_cast<int>(year), static_cast<int>(group[1]),
-                          static_cast<int>(group[0]));
+    if (year > 9999 || month < 1 || month > 12 || day < 1) return Date();
+    return Date::from_ymd(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
 std::string date_storage(Date d) {

@@ -38,6 +38,8 @@ void append_date_text(std::string& out, Date d);
 // the given epoch (the current year at start minus 50). Impossible dates
 // give the empty date.
 Date read_date(std::string_view s, int epoch);
+// The date of groups read_date has read (each at most 1000000).
+Date date_of_groups(long day, long month, long year, int epoch);
 
 // yyyymmdd (blanks for the empty date), the stored form of a date field.
 std::string date_storage(Date d);

@@ -196,7 +196,11 @@ std::string num_text(double x, int width, int decimals) {
 
 std::string num_text(double x) { return num_text(x, 10, 0); }
 
-double read_number(std::string_view s) {
+namespace {
+
+// read_number, with a comma read as a point when comma_point is set.
+template <bool comma_point>
+double read_decimal(std::string_view s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
@@ -214,7 +218,7 @@ double read_number(std::string_view s) {
             if (digits < 19) value = value * 10 + static_cast<std::uint64_t>(c - '0');
             ++digits;
             if (point) ++frac_digits; else ++int_digits;
-        } else if (c == '.' && !point) {
+        } else if ((c == '.' || (comma_point && c == ',')) && !point) {
             point = true;
         } else {
             break;
@@ -226,13 +230,27 @@ double read_number(std::string_view s) {
     if (digits <= 19 && value <= kMaxExactInt && frac_digits <= kMaxExactPow) {
         v = static_cast<double>(value) / kPow10[frac_digits];
     } else {
-        const auto res = std::from_chars(s.data() + begin, s.data() + i, v, std::chars_format::fixed);
+        std::string_view run = s.substr(begin, i - begin);
+        std::string copy;
+        if (comma_point) {
+            copy.assign(run);
+            for (char& c : copy)
+                if (c == ',') c = '.';
+            run = copy;
+        }
+        const auto res = std::from_chars(run.data(), run.data() + run.size(), v, std::chars_format::fixed);
         if (res.ec == std::errc::result_out_of_range)
             v = int_digits > 300 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     if (v == 0.0) return 0.0;
     return negative ? -v : v;
 }
+
+}  // namespace
+
+double read_number(std::string_view s) { return read_decimal<false>(s); }
+
+double read_comma_number(std::string_view s) { return read_decimal<true>(s); }
 
 double safe_div(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
 

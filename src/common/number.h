@@ -34,6 +34,10 @@ void append_num_text(std::string& out, double x, int width, int decimals);
 // decimal value read.
 double read_number(std::string_view s);
 
+// read_number of the text with every "," read as "." (so a second comma or
+// point ends the number, as a second point does).
+double read_comma_number(std::string_view s);
+
 // a / b, and 0 when b is 0.
 double safe_div(double a, double b);
 

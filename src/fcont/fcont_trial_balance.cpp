@@ -1,6 +1,5 @@
 #include "fcont/fcont_trial_balance.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,9 +7,11 @@
 #include "common/number.h"
 #include "common/tables.h"
 #include "common/text.h"
+#include "fcont/cents.h"
 #include "records/format.h"
 #include "records/line_append.h"
 #include "records/record.h"
+#include "run/journal_columns.h"
 
 namespace sped {
 
@@ -30,9 +31,6 @@ struct RowSums {
 constexpr std::int64_t kMostCents = 99'999'999'999'999;
 constexpr std::int64_t kLeastCents = -9'999'999'999'999;
 
-std::int64_t cents_of(double amount) { return std::llround(amount * 100.0); }
-double amount_of(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
-
 // Adds cents to one sum of a row. A sum that leaves the field's width is
 // written into the field, where the field rule fails the run as it would
 // for any such write.
@@ -44,12 +42,35 @@ void add(std::int64_t& sum, std::int64_t cents, table::Table& balan, long recno,
     }
 }
 
+// The history class of a journal line's code: opening when it is part of
+// HPIMPLANTA, else closing when it is part of HPENCERRA, else regular.
+enum HistoryClass : std::uint8_t { kRegular, kOpening, kClosing };
+
 struct BalanFields {
     table::Field conta, desc, natureza, saldo, debito_b, credito_b;
     explicit BalanFields(const table::Table& t)
         : conta(t.field("conta")), desc(t.field("desc")), natureza(t.field("natureza")),
           saldo(t.field("saldo")), debito_b(t.field("debito_b")), credito_b(t.field("credito_b")) {}
 };
+
+// The final balance saldo + debito_b - credito_b of BALAN's current row,
+// brought to whole cents so that amounts that cancel give zero. The fields
+// hold two decimals, so the sum is taken exactly in cents: the value that
+// rounding the sum of the three amounts to two decimals gives.
+double final_balance(const table::Table& balan, const BalanFields& b) {
+    return amount_of(cents_of(balan.number(b.saldo)) + cents_of(balan.number(b.debito_b)) -
+                     cents_of(balan.number(b.credito_b)));
+}
+
+// The BALAN of the previous period is dropped without writing its file:
+// creating the table afresh replaces that file at once. A table of another
+// file in the area is left to the creation, which writes it on closing.
+void drop_previous_balan(Run& run) {
+    const table::Table* previous = run.ws.in_area(tables::BALAN_FCONT.area);
+    if (previous == nullptr || previous->def().file != tables::BALAN_FCONT.file) return;
+    run.ws.select(tables::BALAN_FCONT.area);
+    run.ws.discard_area();
+}
 
 }  // namespace
 
@@ -58,6 +79,7 @@ void FGERA_I150(Run& run, Date start, Date end) {
     const CodePage& cp = run.st.code_page();
 
     // 1. BALAN afresh in work area 8.
+    drop_previous_balan(run);
     table::Table& balan = run.ws.create(tables::BALAN_FCONT, false);
     const BalanFields b(balan);
 
@@ -81,47 +103,55 @@ void FGERA_I150(Run& run, Date start, Date end) {
     // on such rows are ignored.
     std::vector<RowSums> sums(static_cast<std::size_t>(balan.count()) + 1);
     std::vector<char> result_nature(sums.size(), 0);
+    std::string nature;
     for (long r = 1; r <= balan.count(); ++r) {
         balan.go_to(r);
-        result_nature[static_cast<std::size_t>(r)] =
-            greater_equal(balan.padded(b.natureza), "04", cp) ? 1 : 0;
+        nature.clear();
+        balan.append_padded(b.natureza, nature);
+        result_nature[static_cast<std::size_t>(r)] = greater_equal(nature, "04", cp) ? 1 : 0;
     }
 
-    // 4. Every journal line once, in record order.
+    // 4. Every journal line once, in record order, read from the journal's
+    // columns. Each distinct account code is sought once (the prefix seek
+    // of its trimmed text; 0 for an empty code or a miss) and each distinct
+    // history code classed once.
     const std::string& opening_codes = run.st.HPIMPLANTA.get("HPIMPLANTA");
     const std::string& closing_codes = run.st.HPENCERRA.get("HPENCERRA");
-    table::Table& journal = run.ws.area(tables::BLOCO_G.area);
-    journal.set_order(0);
-    const table::Field g_date = journal.field("campo03");
-    const table::Field g_debit = journal.field("campo04");
-    const table::Field g_credit = journal.field("campo05");
-    const table::Field g_history = journal.field("campo06");
-    const table::Field g_amount = journal.field("campo07");
-    for (journal.go_top(); !journal.eof(); journal.skip()) {
+    run.ws.area(tables::BLOCO_G.area).set_order(0);
+    const JournalColumns& j = journal_columns(run);
+    std::vector<std::uint32_t> row_of(j.accounts.size(), 0);
+    for (std::uint32_t id = 0; id < j.accounts.size(); ++id) {
+        const std::string_view code = trim(j.accounts.text(id));
+        if (!code.empty() && balan.seek(code)) row_of[id] = static_cast<std::uint32_t>(balan.recno());
+    }
+    std::vector<HistoryClass> class_of(j.histories.size());
+    for (std::uint32_t id = 0; id < j.histories.size(); ++id) {
+        const std::string_view history = trim(j.histories.text(id));
+        class_of[id] = part_of(history, opening_codes)   ? kOpening
+                       : part_of(history, closing_codes) ? kClosing
+                                                         : kRegular;
+    }
+    const std::int32_t first = start.serial(), last = end.serial();
+    for (std::size_t r = 0; r < j.size(); ++r) {
         // 4.1
-        const Date date = journal.date(g_date);
-        if (date > end) continue;
-        const std::string_view history = trim(journal.text(g_history));
-        const bool opening = date < start || part_of(history, opening_codes);
-        const bool closing = !opening && part_of(history, closing_codes);
-        const std::int64_t cents = cents_of(journal.number(g_amount));
+        const std::int32_t date = j.date[r];
+        if (date > last) continue;
+        const HistoryClass c = class_of[j.history[r]];
+        const bool opening = date < first || c == kOpening;
+        const bool closing = !opening && c == kClosing;
+        const std::int64_t cents = cents_of(j.amount[r]);
 
         // 4.2 and 4.3: the debit leg adds, the credit leg subtracts from
         // the opening balance or adds to the credits.
-        for (const bool debit : {true, false}) {
-            const std::string_view code = trim(journal.text(debit ? g_debit : g_credit));
-            if (code.empty() || !balan.seek(code)) continue;
-            const long recno = balan.recno();
-            RowSums& row = sums[static_cast<std::size_t>(recno)];
-            if (opening) {
-                add(row.saldo, debit ? cents : -cents, balan, recno, b.saldo);
-            } else if (closing && result_nature[static_cast<std::size_t>(recno)]) {
-                continue;
-            } else if (debit) {
-                add(row.debito, cents, balan, recno, b.debito_b);
-            } else {
-                add(row.credito, cents, balan, recno, b.credito_b);
-            }
+        if (const std::uint32_t recno = row_of[j.debit[r]]; recno != 0) {
+            RowSums& row = sums[recno];
+            if (opening) add(row.saldo, cents, balan, recno, b.saldo);
+            else if (!(closing && result_nature[recno])) add(row.debito, cents, balan, recno, b.debito_b);
+        }
+        if (const std::uint32_t recno = row_of[j.credit[r]]; recno != 0) {
+            RowSums& row = sums[recno];
+            if (opening) add(row.saldo, -cents, balan, recno, b.saldo);
+            else if (!(closing && result_nature[recno])) add(row.credito, cents, balan, recno, b.credito_b);
         }
     }
 
@@ -152,12 +182,13 @@ void FGERA_I150(Run& run, Date start, Date end) {
     // 8. I155 for the natures 01, 02 and 03.
     std::string opening_text, debit_text, credit_text, final_text;
     for (balan.go_top(); !balan.eof(); balan.skip()) {
-        if (!part_of(balan.padded(b.natureza), "01*02*03")) continue;
+        nature.clear();
+        balan.append_padded(b.natureza, nature);
+        if (!part_of(nature, "01*02*03")) continue;
         const double saldo = balan.number(b.saldo);
         const double debito = balan.number(b.debito_b);
         const double credito = balan.number(b.credito_b);
-        // Brought to whole cents, so amounts that cancel test as zero.
-        const double final_balance = round_dec(saldo + debito - credito, 2);
+        const double balance = final_balance(balan, b);
         opening_text.clear();
         append_masc_val(opening_text, saldo);
         debit_text.clear();
@@ -165,11 +196,11 @@ void FGERA_I150(Run& run, Date start, Date end) {
         credit_text.clear();
         append_masc_val(credit_text, credito);
         final_text.clear();
-        append_masc_val(final_text, final_balance);
+        append_masc_val(final_text, balance);
         const std::string_view opening_sign = saldo > 0 ? "D" : saldo < 0 ? "C" : "";
         ANEXA78(run, rec.build("I155", {trim(balan.text(b.conta)), "", opening_text, opening_sign,
                                         debit_text, credit_text, final_text,
-                                        FTIPOSALDO(final_balance)}));
+                                        FTIPOSALDO(balance)}));
     }
 
     // 9.
@@ -177,13 +208,14 @@ void FGERA_I150(Run& run, Date start, Date end) {
 
     // 10. I355 for every nature but 01, 02, 03 and 09, zero balances too.
     for (balan.go_top(); !balan.eof(); balan.skip()) {
-        if (part_of(balan.padded(b.natureza), "01*02*03*09")) continue;
-        const double final_balance = round_dec(
-            balan.number(b.saldo) + balan.number(b.debito_b) - balan.number(b.credito_b), 2);
+        nature.clear();
+        balan.append_padded(b.natureza, nature);
+        if (part_of(nature, "01*02*03*09")) continue;
+        const double balance = final_balance(balan, b);
         final_text.clear();
-        append_masc_val(final_text, final_balance);
+        append_masc_val(final_text, balance);
         ANEXA350(run, rec.build("I355", {trim(balan.text(b.conta)), "", final_text,
-                                         FTIPOSALDO(final_balance)}));
+                                         FTIPOSALDO(balance)}));
     }
 }
 

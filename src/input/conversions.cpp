@@ -1,6 +1,5 @@
 // TC_D and TC_V: the export's dates (ddmmyyyy) and amounts (decimal comma).
 #include <array>
-#include <string>
 
 #include "common/number.h"
 #include "common/text.h"
@@ -10,7 +9,18 @@ namespace sped {
 
 Date TC_D(const Run& run, std::string_view text) {
     // Day, month and year are characters 1-2, 3-4 and 5-8, each shorter or
-    // empty when the text is, read back as dd/mm/yyyy.
+    // empty when the text is, read back as dd/mm/yyyy. Eight digits (the
+    // usual case) are those three groups as they stand.
+    auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (text.size() >= 8 && digit(0) && digit(1) && digit(2) && digit(3) && digit(4) &&
+        digit(5) && digit(6) && digit(7)) {
+        auto value = [&](std::size_t from, std::size_t n) {
+            long v = 0;
+            for (std::size_t i = from; i < from + n; ++i) v = v * 10 + (text[i] - '0');
+            return v;
+        };
+        return date_of_groups(value(0, 2), value(2, 2), value(4, 4), run.st.settings.epoch);
+    }
     std::array<char, 10> buf{};
     std::size_t n = 0;
     auto put = [&](std::string_view part) {
@@ -24,27 +34,7 @@ Date TC_D(const Run& run, std::string_view text) {
     return read_date(std::string_view(buf.data(), n), run.st.settings.epoch);
 }
 
-double TC_V(std::string_view text) {
-    // Every "," reads as ".". Only the leading run of blanks, signs, digits,
-    // points and commas can reach the number reading, so only that run is
-    // copied (a short amount stays in the local buffer).
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const char c = text[end];
-        const bool may_count = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '+' ||
-                               c == '-' || c == '.' || c == ',' || (c >= '0' && c <= '9');
-        if (!may_count) break;
-        ++end;
-    }
-    std::array<char, 64> local{};
-    std::string big;
-    char* out = local.data();
-    if (end > local.size()) {
-        big.resize(end);
-        out = big.data();
-    }
-    for (std::size_t i = 0; i < end; ++i) out[i] = text[i] == ',' ? '.' : text[i];
-    return read_number(std::string_view(out, end));
-}
+// Every "," reads as ".".
+double TC_V(std::string_view text) { return read_comma_number(text); }
 
 }  // namespace sped

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "input/loading.h"
 #include "run/error_table.h"
+#include "table/field_rules.h"
 
 namespace sped::input {
 
@@ -75,6 +76,25 @@ LineParser::LineParser(Run& run) : run_(run) {
                                    safe_below(fd.width, fd.decimals)});
         }
     }
+    const table::Table& g = *blocks_['G' - 'A'].table;
+    g_amount_ = g.field("campo07");
+    g_debit_ = g.field("campo04");
+    g_credit_ = g.field("campo05");
+    g_history_ = g.field("campo06");
+}
+
+void LineParser::add_journal_row(const table::Table& g, Date date) {
+    // The texts as the table stores them: cut to their width, without
+    // trailing blanks; the amount as its field rule left it.
+    auto stored = [&](table::Field f, int source) {
+        return table::stored_text(fields_[source], g.field_def(f));
+    };
+    JournalColumns& j = *journal_;
+    j.date.push_back(date.serial());
+    j.amount.push_back(g.number(g_amount_));
+    j.debit.push_back(j.accounts.id_of(stored(g_debit_, 4)));
+    j.credit.push_back(j.accounts.id_of(stored(g_credit_, 5)));
+    j.history.push_back(j.histories.id_of(stored(g_history_, 6)));
 }
 
 void LineParser::parse(std::string_view line, long line_number) {
@@ -185,6 +205,8 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
         }
     }
     t.end_row();
+    // The entry date "data" is the conversion of field 3.
+    if (journal_ != nullptr && &block == &blocks_['G' - 'A']) add_journal_row(t, date_of(3));
 }
 
 }  // namespace sped::input

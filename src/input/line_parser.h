@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/record_rules.h"
+#include "run/journal_columns.h"
 #include "run/run.h"
 #include "table/table.h"
 
@@ -24,6 +25,11 @@ public:
 
     // The block flag of a letter: a record of it has been stored.
     bool stored(char letter) const { return flags_[letter - 'A']; }
+
+    // From now on every row stored in BLOCO_G also enters these columns,
+    // its values read back as stored, so that they are the journal columns
+    // of the table once the parse is over.
+    void fill_journal(JournalColumns& columns) { journal_ = &columns; }
 
 private:
     // One field of a block table and where its value comes from.
@@ -45,10 +51,13 @@ private:
     };
 
     void store(Block& block, long line_number, bool& too_wide);
+    void add_journal_row(const table::Table& g, Date date);
 
     Run& run_;
     std::array<Block, 9> blocks_;
     std::array<bool, 9> flags_{};
+    JournalColumns* journal_ = nullptr;
+    table::Field g_amount_, g_debit_, g_credit_, g_history_;
     // VCAMPO: the fields of the current record, 1-based, views into the line.
     std::array<std::string_view, kMaxFields + 1> fields_;
 };

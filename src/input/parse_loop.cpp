@@ -1,11 +1,14 @@
 // VERIST000: every raw line through the line parser, then the missing blocks.
 #include <string>
 
-#include "common/number.h"
+#include "common/tables.h"
 #include "common/text.h"
 #include "input/line_parser.h"
 #include "input/loading.h"
 #include "run/error_table.h"
+#include "run/journal_columns.h"
+#include "run/walk_bar.h"
+#include "table/huge_pages.h"
 
 namespace sped {
 
@@ -16,6 +19,24 @@ void VERIST000(Run& run) {
     run.ws.select(1);
     table::Table& arq = run.ws.current();
     const double n = static_cast<double>(arq.count());
+
+    // The journal columns are filled as BLOCO_G is, so the checks and the
+    // writers need not read the table once more; sized for a journal of
+    // every line.
+    table::Table& g = run.ws.area(tables::BLOCO_G.area);
+    const long g_before = g.count();
+    auto columns = std::make_shared<JournalColumns>();
+    const auto most = static_cast<std::size_t>(arq.count());
+    auto size_up = [most](auto& column) {
+        column.reserve(most);
+        table::advise_huge_pages(column.data(), most * sizeof(column[0]));
+    };
+    size_up(columns->date);
+    size_up(columns->amount);
+    size_up(columns->debit);
+    size_up(columns->credit);
+    size_up(columns->history);
+    parser.fill_journal(*columns);
     arq.go_top();
     ESBARRA(run, 0);
 
@@ -25,12 +46,17 @@ void VERIST000(Run& run) {
     // draw an equal position again.
     std::string joined;
     int bar = 0;
+    BarSteps steps(n);  // the whole part of k / n * 100, recomputed only where it changes
     for (long k = 1; !arq.eof(); ++k) {
-        const int position = static_cast<int>(whole_part(static_cast<double>(k) / n * 100));
-        if (position != bar) ESBARRA(run, bar = position);
+        int position = bar;
+        if (steps.advance(k, position) && position != bar) ESBARRA(run, bar = position);
         parser.parse(trim(arq.joined_text(joined)), arq.recno());
         arq.skip();
     }
+
+    // Only columns of the whole table stand for it.
+    if (g_before == 0 && columns->size() == static_cast<std::size_t>(g.count()))
+        run.journal = JournalCache{std::move(columns), &g, g.changes()};
 
     for (char letter : input::kBlockLetters) {
         if (parser.stored(letter)) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/tables.h"
 #include "table/table.h"
@@ -10,9 +11,19 @@ namespace sped {
 
 namespace {
 
+// Eight bytes at a time: codes are short, and every journal line looks up three.
 std::uint64_t hash_text(std::string_view s) {
     std::uint64_t h = 0xcbf29ce484222325ull ^ s.size();
-    for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    for (; i < s.size(); ++i) tail = (tail << 8) | static_cast<unsigned char>(s[i]);
+    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
     return h ^ (h >> 29);
 }
 
@@ -33,8 +44,12 @@ std::uint32_t CodeList::id_of(std::string_view s) {
     if ((starts_.size() + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash_text(s) & mask;
-    for (; slots_[at] != 0; at = (at + 1) & mask)
-        if (text(slots_[at] - 1) == s) return slots_[at] - 1;
+    for (; slots_[at] != 0; at = (at + 1) & mask) {
+        const std::uint32_t id = slots_[at] - 1;
+        if (lengths_[id] == s.size() &&
+            (s.empty() || std::memcmp(bytes_.data() + starts_[id], s.data(), s.size()) == 0))
+            return id;
+    }
     const auto id = static_cast<std::uint32_t>(starts_.size());
     starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     lengths_.push_back(static_cast<std::uint32_t>(s.size()));
@@ -66,7 +81,7 @@ std::vector<std::uint32_t> date_order(const std::vector<std::int32_t>& date) {
     return order;
 }
 
-std::shared_ptr<const JournalColumns> read_columns(table::Table& g) {
+std::shared_ptr<JournalColumns> read_columns(table::Table& g) {
     auto j = std::make_shared<JournalColumns>();
     const table::Field data = g.field("data"), debit = g.field("campo04"),
                        credit = g.field("campo05"), history = g.field("campo06"),
@@ -85,8 +100,14 @@ std::shared_ptr<const JournalColumns> read_columns(table::Table& g) {
         j->credit.push_back(j->accounts.id_of(g.text(credit)));
         j->history.push_back(j->histories.id_of(g.text(history)));
     }
+    return j;
+}
+
+// The date order and the amounts in cents.
+void derive(JournalColumns& columns) {
+    JournalColumns* j = &columns;
     j->by_date = date_order(j->date);
-    j->amount_cents.reserve(n);
+    j->amount_cents.reserve(j->amount.size());
     for (const double a : j->amount) {
         const bool small = std::fabs(a) < 1e13;
         const auto c = small ? std::llround(a * 100) : 0;
@@ -97,7 +118,7 @@ std::shared_ptr<const JournalColumns> read_columns(table::Table& g) {
         }
         j->amount_cents.push_back(c);
     }
-    return j;
+    j->derived = true;
 }
 
 }  // namespace
@@ -121,6 +142,7 @@ const JournalColumns& journal_columns(Run& run) {
         cache.table = &g;
         cache.changes = g.changes();
     }
+    if (!cache.columns->derived) derive(*cache.columns);
     return *cache.columns;
 }
 

@@ -44,6 +44,9 @@ struct JournalColumns {
     CodeList accounts;   // texts as stored: trailing blanks dropped, leading ones kept
     CodeList histories;  // texts as stored
 
+    // Derived from the columns above when journal_columns() first gives
+    // them out (whoever filled the columns):
+    bool derived = false;
     // The rows in the order of BLOCO_G's date index: by date (the empty
     // date first), rows of one date in record order.
     std::vector<std::uint32_t> by_date;

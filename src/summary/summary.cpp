@@ -1,12 +1,16 @@
 #include "summary/summary.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/date.h"
 #include "common/number.h"
+#include "common/tables.h"
 #include "common/text.h"
+#include "run/journal_columns.h"
+#include "run/walk_bar.h"
 #include "summary/summary_window.h"
 
 namespace sped {
@@ -33,8 +37,7 @@ HistoryClass history_class(std::string_view code, std::string_view opening,
 }
 
 // The sum of the class for an account's first stored character.
-double& sum_of(Sums& s, HistoryClass c, std::string_view account) {
-    const char first = account.front();
+double& sum_of(Sums& s, HistoryClass c, int first) {
     switch (c) {
         case HistoryClass::Opening: return s.S_I[first == '1' ? 0 : first == '2' ? 1 : 2];
         case HistoryClass::Closing: return s.S_E[first == '1' ? 0 : first == '2' ? 1 : 2];
@@ -86,36 +89,40 @@ void SP_09(Run& run) {
     // 2.
     Sums s;
 
-    // 3. The journal in export order.
-    run.ws.select(17);
+    // 3. The journal in export order, read from its columns: each distinct
+    // account code is tested once for being empty and for its first
+    // character, each distinct history code once for its class.
+    run.ws.select(tables::BLOCO_G.area);
     table::Table& g = run.ws.current();
     g.set_order(0);
     g.go_top();
     ESBARRA(run, 0);
-    const table::Field debit = g.field("campo04");
-    const table::Field credit = g.field("campo05");
-    const table::Field history = g.field("campo06");
-    const table::Field amount = g.field("campo07");
-    const double lines = run.st.MAXREG_G.get("MAXREG_G");
+    const JournalColumns& j = journal_columns(run);
     const std::string& opening = run.st.HPIMPLANTA.get("HPIMPLANTA");
     const std::string& closing = run.st.HPENCERRA.get("HPENCERRA");
+    constexpr int kNoAccount = -1;
+    std::vector<int> first_of(j.accounts.size(), kNoAccount);
+    for (std::uint32_t id = 0; id < j.accounts.size(); ++id) {
+        const std::string_view code = j.accounts.text(id);
+        if (!is_empty(code)) first_of[id] = static_cast<unsigned char>(code.front());
+    }
+    std::vector<HistoryClass> class_of(j.histories.size());
+    for (std::uint32_t id = 0; id < j.histories.size(); ++id)
+        class_of[id] = history_class(j.histories.text(id), opening, closing);
 
     // 4. Every line, whatever its date: the debit leg adds, the credit leg
     // subtracts.
-    for (long k = 1; !g.eof(); ++k) {
-        const double bar = whole_part(safe_div(static_cast<double>(k), lines) * 100);
-        ESBARRA(run, static_cast<int>(std::clamp(bar, 0.0, 100.0)));
-        const std::string_view d = g.text(debit);
-        const std::string_view c = g.text(credit);
-        const bool has_debit = !is_empty(d), has_credit = !is_empty(c);
-        if (has_debit || has_credit) {
-            const HistoryClass hc = history_class(g.text(history), opening, closing);
-            const double v = g.number(amount);
-            if (has_debit) sum_of(s, hc, d) += v;
-            if (has_credit) sum_of(s, hc, c) -= v;
-        }
-        g.skip();
+    WalkBar bar(run, run.st.MAXREG_G.get("MAXREG_G"));
+    for (std::size_t r = 0; r < j.size(); ++r) {
+        bar.before_row(static_cast<long>(r) + 1);
+        const int d = first_of[j.debit[r]], c = first_of[j.credit[r]];
+        if (d == kNoAccount && c == kNoAccount) continue;
+        const HistoryClass hc = class_of[j.history[r]];
+        const double v = j.amount[r];
+        if (d != kNoAccount) sum_of(s, hc, d) += v;
+        if (c != kNoAccount) sum_of(s, hc, c) -= v;
     }
+    g.go_to(g.count() + 1);  // the walk ends at the end of the table
 
     // 5.
     run.ws.select(2);

@@ -103,7 +103,7 @@ private:
     const CodePage& cp_;
     std::string file_;
     std::vector<unsigned char> entries_;   // the merged order
-    std::vector<std::uint32_t> queued_;
+    PodArray<std::uint32_t> queued_;       // grows in place, as the rows do
     std::vector<bool> is_queued_;          // by record number - 1
     std::vector<std::uint32_t> hash_;      // place + 1 of the first of each key; 0 empty
     std::size_t seeks_unchanged_ = 0;      // text seeks since the last change

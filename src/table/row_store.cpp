@@ -16,6 +16,9 @@ namespace sped::table {
 namespace {
 constexpr std::int32_t kEmptyDate = std::numeric_limits<std::int32_t>::min();
 constexpr std::uint64_t kHugePage = std::uint64_t{1} << 21;
+// The file's pages this far behind a forward read may go, checked at steps of this size.
+constexpr std::uint64_t kReleaseLag = std::uint64_t{1} << 20;
+constexpr std::uint64_t kReleaseStep = std::uint64_t{4} << 20;
 }
 
 char* Arena::new_chunk(bool huge) {
@@ -72,10 +75,12 @@ RowStore::RowStore(const std::vector<FieldDef>& fields) {
     for (const FieldDef& f : fields) {
         switch (f.type) {
             case FieldType::Number:
+                all_text_ = false;
                 slots_.push_back({f.type, binary_size_});
                 binary_size_ += sizeof(double);
                 break;
             case FieldType::Date:
+                all_text_ = false;
                 slots_.push_back({f.type, binary_size_});
                 binary_size_ += sizeof(std::int32_t);
                 break;
@@ -84,6 +89,8 @@ RowStore::RowStore(const std::vector<FieldDef>& fields) {
                     throw RuntimeFailure("Text field " + std::string(f.name) +
                                          " must be 1 to 255 bytes wide");
                 slots_.push_back({f.type, text_count_++});
+                text_starts_.push_back(static_cast<std::uint32_t>(
+                    text_widths_.empty() ? 0 : text_starts_.back() + text_widths_.back()));
                 text_widths_.push_back(static_cast<std::size_t>(f.width));
                 largest += 1 + static_cast<std::size_t>(f.width);
                 break;
@@ -109,7 +116,55 @@ std::size_t RowStore::record_size(const char* rec) const {
     return text_offset(rec, text_count_);
 }
 
+std::string_view RowStore::view_bytes(std::uint64_t addr) const {
+    const std::uint64_t place = addr & kViewPlaceMask;
+    const std::size_t length = static_cast<std::size_t>((addr & ~kView) >> kViewLengthShift);
+    std::size_t s = sources_.size() - 1;
+    while (sources_[s].base > place) --s;  // one source but for repeated imports
+    const Source& src = sources_[s];
+    if (place >= release_at_) {
+        // A walk in record order reads the file once; the pages it has left
+        // well behind need not stay in memory (a later read maps them again).
+        if (place >= src.base + kReleaseLag) src.file->release_before(place - src.base - kReleaseLag);
+        release_at_ = place + kReleaseStep;
+    }
+    return src.file->bytes().substr(place - src.base, length);
+}
+
+std::string_view RowStore::view_text(std::string_view line, int i) const {
+    const std::uint32_t ord = slots_[i].at;
+    const std::size_t start = text_starts_[ord];
+    // An empty text still points into the line, as an arena text does.
+    if (start >= line.size()) return line.substr(line.size());
+    std::string_view v = line.substr(start, text_widths_[ord]);
+    std::size_t n = v.size();
+    while (n > 0 && v[n - 1] == ' ') --n;
+    return v.substr(0, n);
+}
+
+void RowStore::add_source(std::shared_ptr<const FileBytes> file) {
+    if (!all_text_) throw RuntimeFailure("Only a table of texts keeps views of a file");
+    const std::size_t n = file->bytes().size();
+    if (source_end_ + n > kViewPlaceMask) throw RuntimeFailure("The imported files are too large");
+    sources_.push_back({std::move(file), source_end_});
+    source_end_ += n;
+}
+
+void RowStore::append_view(std::string_view line) {
+    const Source& src = sources_.back();
+    const auto place = src.base + static_cast<std::uint64_t>(line.data() - src.file->bytes().data());
+    offsets_.push_back(kView | (std::uint64_t{line.size()} << kViewLengthShift) | place);
+}
+
+void RowStore::materialize(std::size_t r) {
+    const std::string_view line = view_bytes(offsets_[r]);
+    begin_record();
+    for (std::uint32_t k = 0; k < text_count_; ++k) parts_[k] = view_text(line, static_cast<int>(k));
+    offsets_[r] = encode_record();
+}
+
 std::string_view RowStore::text(std::size_t r, int i) const {
+    if (is_view(offsets_[r])) return view_text(view_bytes(offsets_[r]), i);
     const char* rec = record(r);
     const std::uint32_t ord = slots_[i].at;
     const auto len = static_cast<unsigned char>(rec[binary_size_ + ord]);
@@ -144,6 +199,11 @@ void RowStore::put_record(std::string_view bytes) {
 }
 
 void RowStore::set_text(std::size_t r, int i, std::string_view v) {
+    if (is_view(offsets_[r])) {
+        // The new text may be a view into the same file, which stays.
+        if (view_text(view_bytes(offsets_[r]), i) == v) return;
+        materialize(r);
+    }
     char* rec = record(r);
     const std::uint32_t ord = slots_[i].at;
     const std::size_t old_len = static_cast<unsigned char>(rec[binary_size_ + ord]);
@@ -191,6 +251,10 @@ void RowStore::put_number(int i, double v) { std::memcpy(&scratch_[slots_[i].at]
 void RowStore::put_date(int i, std::int32_t v) { std::memcpy(&scratch_[slots_[i].at], &v, sizeof v); }
 
 void RowStore::commit_record() {
+    offsets_.push_back(encode_record());
+}
+
+std::uint64_t RowStore::encode_record() {
     // Written straight into the arena: the texts may be views into it, but
     // the new record takes fresh space and chunks never move.
     std::size_t size = binary_size_ + text_count_;
@@ -205,11 +269,18 @@ void RowStore::commit_record() {
         if (!part.empty()) std::memcpy(text, part.data(), part.size());
         text += part.size();
     }
-    offsets_.push_back(addr);
     live_ += size;
+    return addr;
 }
 
 std::string_view RowStore::joined_text(std::size_t r, std::string& buf) const {
+    if (is_view(offsets_[r])) {
+        // The line padded to the whole width, less its trailing blanks.
+        std::string_view line = view_bytes(offsets_[r]);
+        std::size_t n = line.size();
+        while (n > 0 && line[n - 1] == ' ') --n;
+        return line.substr(0, n);
+    }
     const char* rec = record(r);
     const auto* lens = reinterpret_cast<const unsigned char*>(rec + binary_size_);
     std::uint32_t last = text_count_;
@@ -234,10 +305,14 @@ std::string_view RowStore::joined_text(std::size_t r, std::string& buf) const {
 
 void RowStore::keep_only(const std::vector<std::uint8_t>& keep) {
     Arena packed;
-    std::vector<std::uint64_t> offsets;
+    PodArray<std::uint64_t> offsets;
     std::size_t live = 0;
     for (std::size_t r = 0; r < offsets_.size(); ++r) {
         if (!keep[r]) continue;
+        if (is_view(offsets_[r])) {
+            offsets.push_back(offsets_[r]);
+            continue;
+        }
         const char* rec = record(r);
         const std::size_t size = record_size(rec);
         const std::uint64_t addr = packed.take(size);
@@ -259,8 +334,10 @@ void RowStore::compact_if_wasteful() {
 
 void RowStore::clear() {
     arena_.clear();
-    offsets_.clear();
-    offsets_.shrink_to_fit();
+    offsets_.release();
+    sources_.clear();
+    source_end_ = 0;
+    release_at_ = 0;
     live_ = 0;
     garbage_ = 0;
 }

@@ -10,6 +10,11 @@
 // length re-encodes the record in place when it is the last one in the arena
 // (the usual append-then-fill pattern) and otherwise at the arena's end; the
 // space left behind is reclaimed once it outweighs the live records.
+//
+// A table of texts alone can also hold records that are views into the
+// bytes of an imported file: such a record is the line itself, its fields
+// taken by their widths, and costs no arena bytes. A write to it first
+// encodes it in the arena like any other record.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +23,8 @@
 
 #include "common/buffer_sizes.h"
 #include "common/table_def.h"
+#include "table/file_bytes.h"
+#include "table/pod_array.h"
 
 namespace sped::table {
 
@@ -73,6 +80,12 @@ public:
 
     void append_blank();
 
+    // Records that are views into the bytes of `file`: the file is kept as
+    // long as a record refers to it. Only for a table whose fields are all
+    // texts; a line must be at most the record's width (cut before).
+    void add_source(std::shared_ptr<const FileBytes> file);
+    void append_view(std::string_view line);  // a view into the last source added
+
     // Builds one record at the arena's end without going through the blank
     // record: begin, then every field once in any order, then commit.
     void begin_record();
@@ -98,11 +111,24 @@ private:
         std::uint32_t at;   // numbers and dates: offset in the binary block; texts: ordinal
     };
 
+    // An address with this bit set is a view: the length and the place in
+    // the sources' bytes, counted over every source in the order added.
+    static constexpr std::uint64_t kView = std::uint64_t{1} << 63;
+    static constexpr unsigned kViewLengthShift = 40;
+    static constexpr std::uint64_t kViewPlaceMask = (std::uint64_t{1} << kViewLengthShift) - 1;
+    static bool is_view(std::uint64_t addr) { return (addr & kView) != 0; }
+    std::string_view view_bytes(std::uint64_t addr) const;
+    // A view record's field i: its bytes by width, trailing blanks dropped.
+    std::string_view view_text(std::string_view line, int i) const;
+    // Encodes a view record in the arena, so that it can be written.
+    void materialize(std::size_t r);
+
     std::size_t record_size(const char* rec) const;
     std::size_t text_offset(const char* rec, std::uint32_t ordinal) const;
     const char* record(std::size_t r) const { return arena_.at(offsets_[r]); }
     char* record(std::size_t r) { return arena_.at(offsets_[r]); }
     void put_record(std::string_view bytes);  // a new record at the arena's end
+    std::uint64_t encode_record();            // the record begun, at the arena's end
     void compact_if_wasteful();
 
     std::vector<Slot> slots_;
@@ -111,7 +137,18 @@ private:
     std::vector<std::size_t> text_widths_;  // by text ordinal
     std::string blank_;             // the encoded blank record
     Arena arena_;
-    std::vector<std::uint64_t> offsets_;  // record addresses in the arena
+    PodArray<std::uint64_t> offsets_;  // record addresses in the arena, or views
+    struct Source {
+        std::shared_ptr<const FileBytes> file;
+        std::uint64_t base;  // where its bytes start in the place of a view
+    };
+    std::vector<Source> sources_;
+    std::uint64_t source_end_ = 0;
+    // Reads of views that move forward let the file's pages behind them go:
+    // the place up to which they may go, and the next place to act at.
+    mutable std::uint64_t release_at_ = 0;
+    std::vector<std::uint32_t> text_starts_;  // by text ordinal: offset in a view's line
+    bool all_text_ = true;
     std::size_t live_ = 0;          // bytes of the current records
     std::size_t garbage_ = 0;       // bytes of records that were moved away
     std::string scratch_;           // re-encoding and record building

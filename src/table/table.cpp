@@ -6,6 +6,7 @@
 #include "common/failure.h"
 #include "common/number.h"
 #include "table/dbf_file.h"
+#include "table/file_bytes.h"
 #include "table/field_rules.h"
 #include "table/key_index.h"
 #include "table/row_store.h"
@@ -492,8 +493,24 @@ void Table::append_fixed(std::string_view bytes) {
 
 void Table::import_text(std::string_view file_name) {
     TableStore& s = *store_;
-    read_lines(import_file_name(file_name), s.record_width_,
-               [this](std::string_view line) { append_fixed(line); });
+    std::shared_ptr<const FileBytes> file = FileBytes::open(import_file_name(file_name));
+    if (!file) return;  // held by another program: nothing is read
+    const std::string_view bytes = file->bytes();
+    // A table of texts keeps its lines as views into the file's bytes;
+    // other tables (and lines that lose a 0x1A) are encoded row by row.
+    const bool views = s.all_text_ && !bytes.empty() && s.record_width_ < (std::size_t{1} << 23);
+    if (views) s.rows_.add_source(file);
+    split_lines(bytes, s.record_width_, [&](std::string_view line, bool in_bytes) {
+        if (views && in_bytes) {
+            s.rows_.append_view(line);
+            s.appended();
+        } else {
+            append_fixed(line);
+        }
+    });
+    // Every page has been read once; until the rows are read they need not
+    // stay in memory.
+    file->release_before(bytes.size());
 }
 
 void Table::import_rows(const Table& source) {

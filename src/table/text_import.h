@@ -16,10 +16,11 @@ namespace sped::table {
 // file_name.h: the last path component holds no ".").
 std::string import_file_name(std::string_view name);
 
-// Calls each_line with every line of the file, cut to its first max_bytes
-// bytes. Returns false, reading nothing, when another program holds the file
-// without sharing it; RuntimeFailure when it does not exist or cannot be read.
-bool read_lines(const std::string& path, std::size_t max_bytes,
-                const std::function<void(std::string_view)>& each_line);
+// Calls each_line with every line of the bytes, cut to its first max_bytes
+// bytes. in_bytes tells whether the line is a view into `bytes` (it then
+// stays valid as long as they do); a line that holds a 0x1A is handed over
+// as a copy without it, valid only during the call.
+void split_lines(std::string_view bytes, std::size_t max_bytes,
+                 const std::function<void(std::string_view line, bool in_bytes)>& each_line);
 
 }  // namespace sped::table

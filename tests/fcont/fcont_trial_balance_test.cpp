@@ -87,5 +87,27 @@ TEST(FcontTrialBalance, DuplicateChartCodes) {
               }));
 }
 
+// A leg finds its row by the prefix seek of its trimmed code: a code with a
+// leading blank and the same code without it post to one row, a code that
+// only begins a chart code posts to that code, and a code that begins none
+// is ignored. Such codes break the account rule, so the export goes through
+// the writer in-process.
+TEST(FcontTrialBalance, LegsFindTheirRowByTheTrimmedCodeAsAPrefix) {
+    FcontExport e;
+    e.chart = {"1|CAIXA|A||1||01|01012019", "21|FORNECEDORES|A||1||02|01012019",
+               "3|CAPITAL|A||1||03|01012019"};
+    e.journal = {"1|10012019| 1|3||10,00|", "2|10012019|2|3||20,00|", "3|10012019|9|3||40,00|",
+                 "4|10012019|1|3||5,00|"};
+    const InProcess run = convert_in_process(e.text());
+    EXPECT_FALSE(run.codes.empty());
+    EXPECT_EQ(lines_of(run.output, {"I155", "M030"}),
+              (std::vector<std::string>{
+                  "|I155|1||0,00||15,00|0,00|15,00|D|",
+                  "|I155|21||0,00||20,00|0,00|20,00|D|",
+                  "|I155|3||0,00||0,00|75,00|75,00|C|",
+                  "|M030|A00|40,00|C|",
+              }));
+}
+
 }  // namespace
 }  // namespace sped::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/loading.h"
+#include "run/journal_columns.h"
 #include "load_fixture.h"
 
 namespace sped::test {
@@ -51,6 +52,42 @@ TEST(Verist000, LeavesTheRawTableAtItsEnd) {
     EXPECT_EQ(f.run.ws.current_area(), 1);
     EXPECT_TRUE(f.run.ws.current().eof());
     EXPECT_EQ(f.run.ws.current().recno(), 3);
+}
+
+TEST(Verist000, FillsTheJournalColumnsAsTheTableHoldsThem) {
+    // The columns the parse leaves must be those a read of BLOCO_G gives:
+    // amounts as stored (rounded, too wide kept as 0), dates as stored (an
+    // invalid one empty), codes cut to their width and without trailing
+    // blanks, lines with a wrong count stored all the same.
+    LoadFixture f;
+    f.load("|G|1|01022019|1.1 |2.2|900|10,005|x|\r\n"
+           "|G|2|31022019|" + std::string(25, '9') + "||   |1,5|y|\r\n"
+           "|H|1|\r\n"
+           "|G|3|02022019| 1.1|2.2|9001234|99999999999999999|z|\r\n"
+           "|G|4|03022019|1.1|||-0,01|\r\n");
+    table::Table& g = f.block('G');
+    ASSERT_EQ(g.count(), 4);
+    ASSERT_TRUE(f.run.journal.columns);  // left by the parse
+    const JournalColumns parsed = journal_columns(f.run);
+    f.run.journal = JournalCache{};
+    const JournalColumns& read = journal_columns(f.run);   // read from the table
+    ASSERT_EQ(parsed.size(), 4u);
+    EXPECT_EQ(parsed.date, read.date);
+    EXPECT_EQ(parsed.amount, read.amount);
+    auto texts = [](const std::vector<std::uint32_t>& ids, const CodeList& list) {
+        std::vector<std::string> out;
+        for (std::uint32_t id : ids) out.emplace_back(list.text(id));
+        return out;
+    };
+    for (const JournalColumns* j : {&parsed, &read}) {
+        EXPECT_EQ(texts(j->debit, j->accounts),
+                  (std::vector<std::string>{"1.1", std::string(20, '9'), " 1.1", "1.1"}));
+        EXPECT_EQ(texts(j->credit, j->accounts), (std::vector<std::string>{"2.2", "", "2.2", ""}));
+        EXPECT_EQ(texts(j->history, j->histories),
+                  (std::vector<std::string>{"900", "", "900123", ""}));
+    }
+    EXPECT_EQ(parsed.amount, (std::vector<double>{10.01, 1.5, 0, -0.01}));
+    EXPECT_TRUE(Date::from_serial(parsed.date[1]).empty());
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/failure.h"
 #include "common/tables.h"
 #include "support/test_support.h"
+#include "table/dbf_file.h"
 #include "table/table.h"
 #include "table/workspace.h"
 
@@ -227,6 +229,51 @@ TEST(TableImport, ClosedTableRowsAppendAfterExistingInSourceOrder) {
         }
     }
     EXPECT_THROW(ws.import_closed(dst, "nothing.dad"), RuntimeFailure);
+}
+
+}  // namespace
+}  // namespace sped::table
+
+namespace sped::table {
+namespace {
+
+TEST(FixedWidthImport, ImportedLinesBehaveAsRowsOfTheTable) {
+    // The rows of a table of texts refer to the file's bytes; writes, marks,
+    // a pack, a second import and the table file must see them as rows.
+    test::TempDir dir;
+    test::write_file("in.txt", "AB  XY \r\n  C\r\nDDDDEEEtail\r\nQ\x1AR\r\n");
+    Table t{kLines, CodePage::byte_order_page()};
+    t.import_text("in.txt");
+    ASSERT_EQ(t.count(), 4);
+    std::string buf;
+    const char* joined[] = {"AB  XY", "  C", "DDDDEEE", "QR"};
+    for (long r = 1; r <= 4; ++r) {
+        t.go_to(r);
+        EXPECT_EQ(t.joined_text(buf), joined[r - 1]) << r;
+    }
+    t.go_to(1);
+    EXPECT_EQ(t.text(t.field("campo1")), "AB");
+    EXPECT_EQ(t.text(t.field("campo2")), "XY");
+    t.set(t.field("campo2"), "Z");  // the first line written: its first field stays
+    EXPECT_EQ(t.text(t.field("campo1")), "AB");
+    EXPECT_EQ(t.joined_text(buf), "AB  Z");
+    t.go_to(2);
+    t.mark_deleted();
+
+    // The file may change under its name once read: the rows stay.
+    test::write_file("in2.txt", "new\n");
+    std::filesystem::rename("in2.txt", "in.txt");
+    t.import_text("in.txt");
+    t.pack();
+    EXPECT_EQ(rows_of(t), (std::vector<std::string>{"AB  Z  ", "DDDDEEE", "QR     ", "new    "}));
+
+    t.flush();
+    const TableFile file = read_table_file("lines.dad");
+    ASSERT_EQ(file.count, 4u);
+    EXPECT_EQ(file.record(0), "AB  Z  ");
+    EXPECT_EQ(file.record(1), "DDDDEEE");
+    t.zap();
+    EXPECT_EQ(t.count(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Amounts of two decimals as whole cents, so that sums of them are exact.
+#include <cstdint>
+
+namespace sped {
+
+// The amount times 100, rounded half away from zero: what std::llround
+// gives, without the library call, for every amount a number field holds
+// (any finite value below 2^63 in magnitude).
+inline std::int64_t cents_of(double amount) {
+    const double x = amount * 100.0;
+    auto whole = static_cast<std::int64_t>(x);  // towards zero
+    // Exact: below 2^52 the whole part converts back exactly and the
+    // difference of two such close values has no rounding; above it x has
+    // no fraction.
+    const double fraction = x - static_cast<double>(whole);
+    if (fraction >= 0.5) ++whole;
+    else if (fraction <= -0.5) --whole;
+    return whole;
+}
+
+inline double amount_of(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+
+}  // namespace sped

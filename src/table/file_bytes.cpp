@@ -1,0 +1,125 @@
+#include "table/file_bytes.h"
+
+#include <algorithm>
+
+#include "common/failure.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace sped::table {
+
+namespace {
+
+[[noreturn]] void cannot_read(const std::string& path) {
+    throw RuntimeFailure("Cannot read the file " + path);
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_SHARING_VIOLATION) return nullptr;
+        throw RuntimeFailure("Cannot open the file " + path);
+    }
+    std::shared_ptr<FileBytes> f(new FileBytes());
+    // Read whole: a file that others may write to is not mapped.
+    char buf[1 << 16];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
+            CloseHandle(h);
+            cannot_read(path);
+        }
+        if (got == 0) break;
+        f->copy_.append(buf, got);
+    }
+    CloseHandle(h);
+    f->data_ = f->copy_.data();
+    f->size_ = f->copy_.size();
+    return f;
+}
+
+FileBytes::~FileBytes() = default;
+
+void FileBytes::release_before(std::size_t) const {}
+
+#else
+
+namespace {
+
+// The descriptor, closed however open() ends; the mapping outlives it.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+constexpr std::size_t kPage = 4096;
+
+}  // namespace
+
+std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
+    Descriptor d;
+    d.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (d.fd < 0) throw RuntimeFailure("Cannot open the file " + path);
+    // A program that holds the file without sharing holds an exclusive lock on it.
+    if (::flock(d.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return nullptr;
+
+    std::shared_ptr<FileBytes> f(new FileBytes());
+    struct stat st {};
+    if (::fstat(d.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        const auto n = static_cast<std::size_t>(st.st_size);
+        void* p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE, d.fd, 0);
+        if (p != MAP_FAILED) {
+            ::madvise(p, n, MADV_SEQUENTIAL);
+            f->data_ = static_cast<const char*>(p);
+            f->size_ = n;
+            f->mapped_ = true;
+            return f;
+        }
+    }
+    // Not a plain file, or not mappable: read to its end.
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(d.fd, buf, sizeof buf);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            cannot_read(path);
+        }
+        f->copy_.append(buf, static_cast<std::size_t>(got));
+    }
+    f->data_ = f->copy_.data();
+    f->size_ = f->copy_.size();
+    return f;
+}
+
+FileBytes::~FileBytes() {
+    if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+}
+
+void FileBytes::release_before(std::size_t offset) const {
+    if (!mapped_) return;
+    const std::size_t end = std::min(offset, size_) / kPage * kPage;
+    // The mapping is read-only and private, so only the file cache's own
+    // pages are let go; their contents come back on the next read.
+    if (end > 0) ::madvise(const_cast<char*>(data_), end, MADV_DONTNEED);
+}
+
+#endif
+
+}  // namespace sped::table

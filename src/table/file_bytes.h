@@ -1,0 +1,39 @@
+#pragma once
+// The bytes of a whole file, read once: mapped read-only where the system
+// allows it (the pages come from the system's file cache, nothing is copied
+// or cleared), otherwise read into memory. The bytes never move while the
+// object lives, so tables can keep views into them.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sped::table {
+
+class FileBytes {
+public:
+    // Opens the file shared and read-only. Null, reading nothing, when
+    // another program holds the file without sharing it; RuntimeFailure when
+    // it does not exist or cannot be read.
+    static std::shared_ptr<const FileBytes> open(const std::string& path);
+
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    std::string_view bytes() const { return {data_, size_}; }
+
+    // The reader is done, for now, with the bytes before `offset`: mapped
+    // pages wholly before it may leave the process's memory. A later read of
+    // them brings them back from the file cache unchanged.
+    void release_before(std::size_t offset) const;
+
+private:
+    FileBytes() = default;
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false;
+    std::string copy_;  // the bytes when the file is not mapped
+};
+
+}  // namespace sped::table
