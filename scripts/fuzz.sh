@@ -38,10 +38,12 @@ trap 'rm -rf "$tmp"' EXIT
 # cycles through 256 MiB of fresh pages (a third of a whole run's time).
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=32
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The longest input per target. The line parser's cost grows with the
-# lines; 8 KiB lets the rows of one block table fill more than one 4 KiB
-# arena chunk. MAXLEN_WHOLE_RUN
-declare -A max_len=([line_parser]=8192 [whole_run]=8192)
+# The longest input per target. The line parser keeps 8 KiB: its rows of one
+# block table then fill more than one 4 KiB arena chunk. A whole run keeps
+# 2 KiB (twice the largest seed, some 45 lines): a valid run costs half as
+# much again at 8 KiB, its output lines cross chunks from the smallest valid
+# export on, and in 150 s from the seeds 2 KiB reached 4000 edges, 8 KiB 3743.
+declare -A max_len=([line_parser]=8192 [whole_run]=2048)
 history=$build/logs/history.tsv
 failed=()
 for t in "${targets[@]}"; do

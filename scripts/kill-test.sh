@@ -10,7 +10,7 @@
 # when missing), kind fcont. The kind is the file of the successful run:
 # fcont (an FCONT file) or g (an ECD book G, with its referential chart).
 # Each round kills one successful run and one failed run (the same export
-# with an unknown line at its head, so the run log is large). Exits non-zero
+# with an unknown line at its head, which ends in a run log). Exits non-zero
 # when a round left a file under a final name or its later run differed.
 set -euo pipefail
 
