@@ -1,7 +1,10 @@
 #include "fuzz_support.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -24,12 +27,19 @@ const fs::path& process_folder() {
 
 InWorkingFolder::InWorkingFolder() : previous_(fs::current_path()) {
     fs::current_path(process_folder() / "work");
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(".", ec)) {
-        fs::remove_all(entry.path(), ec);
-        if (ec) broken("cannot empty the working folder: " + entry.path().string());
+    // Plain directory calls: a run leaves a handful of files, and emptying
+    // the folder should cost the fuzzer less than the run does.
+    DIR* dir = ::opendir(".");
+    if (dir == nullptr) broken("cannot list the working folder");
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (::unlink(entry->d_name) == 0) continue;
+        std::error_code ec;  // a folder: the rare case
+        fs::remove_all(entry->d_name, ec);
+        if (ec) broken("cannot empty the working folder: " + std::string(name));
     }
-    if (ec) broken("cannot list the working folder");
+    ::closedir(dir);
 }
 
 InWorkingFolder::~InWorkingFolder() {
@@ -38,10 +48,15 @@ InWorkingFolder::~InWorkingFolder() {
 }
 
 void write_file(const fs::path& p, std::string_view bytes) {
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    if (f == nullptr) broken("cannot create " + p.string());
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) broken("cannot write " + p.string());
-    if (std::fclose(f) != 0) broken("cannot close " + p.string());
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) broken("cannot create " + p.string());
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) broken("cannot write " + p.string());
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    if (::close(fd) != 0) broken("cannot close " + p.string());
 }
 
 void broken(std::string_view what) {

@@ -4,11 +4,14 @@
 // sanitizers, the parser's contract is checked: a line adds at most one row
 // to one block table and at most one error entry, and every stored field
 // reads back within its width.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/tables.h"
 #include "common/text.h"
@@ -22,6 +25,18 @@ namespace {
 
 using namespace sped;
 
+// One block table with its field handles, resolved once: a lookup by name
+// per field and line would cost more than the parse it checks.
+struct Block {
+    table::Table* table = nullptr;
+    std::vector<table::Field> fields;  // in the layout's order
+};
+
+// The run, its nine block tables and the error table, made once: the parse
+// reads nothing of earlier inputs but the tables, which are emptied per
+// input. The parser, as in a run, is made once over the open tables; what
+// it keeps between lines is its field handles and the block flags, which
+// only a later step of the run reads.
 struct Fixture {
     ui::RecordingWindow window;
     Run run{window, [] {
@@ -29,9 +44,20 @@ struct Fixture {
                 s.epoch = 1974;
                 return s;
             }()};
+    std::array<Block, 9> blocks;
+    table::Table* errors = nullptr;
+    std::optional<input::LineParser> parser;
+
     Fixture() {
         ABREBLOCO(run);
         create_error_table(run);
+        for (char letter : input::kBlockLetters) {
+            Block& b = blocks[static_cast<std::size_t>(letter - 'A')];
+            b.table = &run.ws.area(tables::block_table(letter).area);
+            for (const FieldDef& fd : b.table->def().fields) b.fields.push_back(b.table->field(fd.name));
+        }
+        errors = &run.ws.area(tables::ARQ_001.area);
+        parser.emplace(run);
     }
 };
 
@@ -46,16 +72,19 @@ Fixture& fixture() {
     return *f;
 }
 
-long total_rows(Run& run) {
+long total_rows(const Fixture& fx) {
     long n = 0;
-    for (char letter : input::kBlockLetters) n += run.ws.area(tables::block_table(letter).area).count();
+    for (const Block& b : fx.blocks) n += b.table->count();
     return n;
 }
 
 // Reads every field of the current record back.
-void read_back(table::Table& t) {
-    for (const FieldDef& fd : t.def().fields) {
-        const table::Field f = t.field(fd.name);
+void read_back(const Block& b) {
+    const table::Table& t = *b.table;
+    const std::vector<FieldDef>& defs = t.def().fields;
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        const FieldDef& fd = defs[i];
+        const table::Field f = b.fields[i];
         switch (fd.type) {
             case FieldType::Text:
                 if (t.text(f).size() > static_cast<std::size_t>(fd.width))
@@ -75,15 +104,13 @@ void read_back(table::Table& t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fixture& fx = fixture();
-    Run& run = fx.run;
-    for (char letter : input::kBlockLetters) run.ws.area(tables::block_table(letter).area).zap();
-    table::Table& errors = run.ws.area(tables::ARQ_001.area);
-    errors.zap();
-    run.st.VTRATA = "F";
+    fx.run.st.VTRATA = "F";
+    table::Table& errors = *fx.errors;
 
-    input::LineParser parser(run);
+    input::LineParser& parser = *fx.parser;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     long line_number = 0;
+    long rows = 0;
     for (std::size_t at = 0; at <= text.size();) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
@@ -91,28 +118,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at = end + 1;
         ++line_number;
 
-        const long rows_before = total_rows(run);
         const long errors_before = errors.count();
         parser.parse(line, line_number);
-        const long added = total_rows(run) - rows_before;
+        const long now = total_rows(fx);
+        const long added = now - rows;
+        rows = now;
         if (added < 0 || added > 1) fuzz::broken("a line added more than one row");
         if (errors.count() - errors_before > 1) fuzz::broken("a line added more than one error entry");
 
         if (added == 1 && line.size() >= 2) {
-            table::Table& t = run.ws.area(tables::block_table(line[1]).area);
-            t.go_to(t.count());
-            read_back(t);
+            const Block& b = fx.blocks[static_cast<std::size_t>(line[1] - 'A')];
+            b.table->go_to(b.table->count());
+            read_back(b);
         }
     }
 
     // The indexed blocks in their key order, and a seek of each first key.
     for (char letter : std::string_view("EFG")) {
-        table::Table& t = run.ws.area(tables::block_table(letter).area);
-        for (t.go_top(); !t.eof(); t.skip()) read_back(t);
+        const Block& b = fx.blocks[static_cast<std::size_t>(letter - 'A')];
+        table::Table& t = *b.table;
+        for (t.go_top(); !t.eof(); t.skip()) read_back(b);
         t.go_top();
         if (!t.eof()) {
-            const TableDef& def = tables::block_table(letter);
-            const table::Field key = t.field(def.index_key);
+            const table::Field key = t.field(tables::block_table(letter).index_key);
             if (t.field_def(key).type == FieldType::Date) {
                 const Date d = t.date(key);
                 if (!t.seek(d)) fuzz::broken("the first key of an index is not found");
@@ -122,5 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+
+    // Emptied at the end, not the start: an input then frees every byte it
+    // took, so the fuzzer's leak check sees as many frees as allocations and
+    // has no cause to run the input again.
+    for (Block& b : fx.blocks) b.table->zap();
+    errors.zap();
     return 0;
 }

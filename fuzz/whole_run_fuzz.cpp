@@ -7,20 +7,20 @@
 // the run log (the export breaks a rule), the output file (it breaks none)
 // or ErrorLog.htm (a runtime failure). A runtime failure is a finding unless
 // its text is one of the expected ones below.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "app/program.h"
 #include "fuzz_support.h"
-#include "ui/recording/recording_window.h"
+#include "fuzz_window.h"
 
 namespace {
 
 using namespace sped;
-namespace fs = std::filesystem;
 
 constexpr std::string_view kSeparator = "\n##REF##\n";
 
@@ -37,48 +37,56 @@ bool expected_failure(std::string_view text) {
     return false;
 }
 
-bool present(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(p, ec);
+bool present(const char* path) {
+    struct stat st;
+    return ::stat(path, &st) == 0;
 }
+
+// What every input shares: the folder, the names of its files and the
+// program's options, made once.
+struct Setup {
+    std::string error_log = (fuzz::process_folder() / "bin" / "ErrorLog.htm").string();
+    ProgramOptions options;
+    Setup() {
+        // "T": the error report on a failed run, the summary on a successful
+        // one. The output goes under a name with a backslash, so the run log
+        // has a name of its own ("out\kalpo.log", one file name on this system).
+        options.access_digest = std::string(build_access_digest());
+        options.argument = std::string(SPED_FUZZ_ACCESS_CODE) + ";export.txt,out\\sped.txt,T";
+        options.program_dir = (fuzz::process_folder() / "bin").string();
+        options.current_year = 2024;
+        options.writers = default_writers();
+    }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fs::path& folder = fuzz::process_folder();
-    const fs::path error_log = folder / "bin" / "ErrorLog.htm";
+    static const Setup setup;
     const fuzz::InWorkingFolder in_work;
-    std::error_code ec;
-    fs::remove(error_log, ec);
+    ::unlink(setup.error_log.c_str());
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t cut = input.find(kSeparator);
     fuzz::write_file("export.txt", input.substr(0, cut));
     if (cut != std::string_view::npos) fuzz::write_file("pr_sped.ref", input.substr(cut + kSeparator.size()));
 
-    // "T": the error report on a failed run, the summary on a successful one.
-    // The output goes under a name with a backslash, so the run log has a
-    // name of its own ("out\kalpo.log", one file name on this system).
-    ui::RecordingWindow window;
-    ProgramOptions options;
-    options.access_digest = std::string(build_access_digest());
-    options.argument = std::string(SPED_FUZZ_ACCESS_CODE) + ";export.txt,out\\sped.txt,T";
-    options.program_dir = (folder / "bin").string();
-    options.current_year = 2024;
-    options.writers = default_writers();
-    if (run_program(window, options) != 0) fuzz::broken("a run did not end with exit code 0");
+    fuzz::FuzzWindow window;
+    if (run_program(window, setup.options) != 0) fuzz::broken("a run did not end with exit code 0");
 
-    std::string failure;
-    for (const ui::WindowEvent& e : window.of_kind(ui::WindowEvent::Kind::MessageBox))
-        if (e.message_kind == ui::MessageKind::ProgramError) failure = e.text;
+    const std::string& failure = window.failure;
     const bool log = present("out\\kalpo.log");
     const bool output = present("out\\sped.txt");
-    const bool crashed = present(error_log);
+    const bool crashed = present(setup.error_log.c_str());
     if (int(log) + int(output) + int(crashed) != 1)
         fuzz::broken("a run left " + std::string(log ? "the run log " : "") +
                      (output ? "the output file " : "") + (crashed ? "ErrorLog.htm " : "") +
                      "(exactly one expected); failure: " + failure);
     if (crashed && !expected_failure(failure)) fuzz::broken("runtime failure: " + failure);
-    if (!crashed && !failure.empty()) fuzz::broken("a Program Error box without ErrorLog.htm");
+    if (!crashed && window.program_errors != 0) fuzz::broken("a Program Error box without ErrorLog.htm");
+    if (window.program_errors > 1) fuzz::broken("more than one Program Error box");
+    // Every end but a runtime failure goes through the release of all windows, once.
+    if (!crashed && window.releases != 1)
+        fuzz::broken("a run ended with " + std::to_string(window.releases) + " releases of all windows");
     return 0;
 }
