@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/cents.h"
 #include "common/table_def.h"
 #include "table/field_rules.h"
 
@@ -27,10 +28,10 @@ public:
     // not a value a field of two decimals stores).
     static bool cents_of(double v, std::int64_t& cents) {
         if (!(std::fabs(v) < 1e15)) return false;
-        cents = std::llround(v * 100);
-        return static_cast<double>(cents) / 100 == v;
+        cents = sped::cents_of(v);
+        return amount_of(cents) == v;
     }
-    static double value_of(std::int64_t cents) { return static_cast<double>(cents) / 100; }
+    static double value_of(std::int64_t cents) { return amount_of(cents); }
 
     // The sum, in cents, that the field stores after `amount` is added to
     // `sum`. A sum too wide for the field fails as writing it would: the

@@ -7,7 +7,7 @@
 #include "common/number.h"
 #include "common/tables.h"
 #include "common/text.h"
-#include "fcont/cents.h"
+#include "common/cents.h"
 #include "records/format.h"
 #include "records/line_append.h"
 #include "records/record.h"

@@ -21,6 +21,8 @@ public:
         if (k >= from_ && k < next_) return false;
         return step(k, position);
     }
+    // After a call for row k: the first row whose position may differ.
+    long next_change() const { return next_; }
 
 private:
     bool step(long k, int& position);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "fcont/cents.h"
+#include "common/cents.h"
 
 namespace sped {
 namespace {
