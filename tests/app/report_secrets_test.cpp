@@ -91,7 +91,9 @@ TEST_F(AccessCode, NoWindowFileOrReportOfAnyRunHoldsIt) {
             ++files;
             EXPECT_EQ(test::read_file(entry.path()).find(code), std::string::npos) << entry.path();
         }
-        if (!c.export_text.empty()) EXPECT_GT(files, 1u);  // the export and what the run left
+        if (!c.export_text.empty()) {
+            EXPECT_GT(files, 1u);  // the export and what the run left
+        }
     }
 }
 
