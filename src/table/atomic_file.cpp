@@ -66,17 +66,27 @@ std::string folder_of(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+// Random bits drawn once per process: a random source is slow to open, and
+// the clock, the process id and the attempt already vary from name to name.
+std::uint64_t process_bits() {
+    static const std::uint64_t bits = [] {
+        try {
+            std::random_device rd;
+            return static_cast<std::uint64_t>(rd()) << 32 ^ rd();
+        } catch (...) {
+            // The clock and the process id still make the names unlikely to exist.
+            return std::uint64_t{0};
+        }
+    }();
+    return bits;
+}
+
 // A name no run is likely to have used: random bits, the clock, the process.
 std::string unique_leaf(int attempt) {
     std::uint64_t x = static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     x ^= static_cast<std::uint64_t>(process_id()) << 40 ^ static_cast<std::uint64_t>(attempt) << 32;
-    try {
-        std::random_device rd;
-        x ^= static_cast<std::uint64_t>(rd()) << 32 ^ rd();
-    } catch (...) {
-        // The clock and the process id still make the name unlikely to exist.
-    }
+    x ^= process_bits();
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string leaf(kTempPrefix);
     for (int i = 60; i >= 0; i -= 4) leaf += kDigits[(x >> i) & 0xF];
@@ -199,6 +209,16 @@ void AtomicFile::abandon() noexcept {
 #endif
         temp_.clear();
     }
+}
+
+bool remove_if_present(const std::string& path) noexcept {
+#ifdef _WIN32
+    if (DeleteFileA(path.c_str())) return true;
+    const DWORD code = GetLastError();
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+#else
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+#endif
 }
 
 }  // namespace sped::table

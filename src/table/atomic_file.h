@@ -45,6 +45,10 @@ private:
     std::string buffer_;
 };
 
+// Removes the file of that name if there is one; false when something stays
+// under the name (a directory, a file held open or read-only).
+bool remove_if_present(const std::string& path) noexcept;
+
 // The prefix of every temporary file name, so a person can tell them apart.
 inline constexpr std::string_view kTempPrefix = "~spedconv-";
 

@@ -5,6 +5,7 @@
 
 #include "common/failure.h"
 #include "common/number.h"
+#include "table/atomic_file.h"
 #include "table/dbf_file.h"
 #include "table/file_bytes.h"
 #include "table/field_rules.h"
@@ -379,7 +380,10 @@ void Table::create_index(std::string_view file, Field key) {
     s.index_ = std::make_unique<KeyIndex>(s.rows_, key.index, s.def(key), s.cp_,
                                           with_extension(file, ".ntx"));
     s.use_index_ = true;
-    write_index_file(s.index_->file(), s.file_, s.def(key).name, s.index_->order());
+    // The index file is written with the table; a stale one of an earlier
+    // run goes now. What cannot be removed is written over, failing as such.
+    if (!remove_if_present(s.index_->file()))
+        write_index_file(s.index_->file(), s.file_, s.def(key).name, s.index_->order());
     go_top();
 }
 

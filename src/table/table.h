@@ -91,7 +91,9 @@ public:
 
     // The index: one per table, on one field; ascending by collating weight
     // (dates in calendar order, numbers numerically), equal keys in record order.
-    void create_index(std::string_view file, Field key);  // becomes the controlling order, goes top
+    // Becomes the controlling order and goes top. Its file is written with
+    // the table's (flush); a file of that name from before is removed.
+    void create_index(std::string_view file, Field key);
     void clear_index();            // record order controls
     bool has_index() const;
     void set_order(int order);     // 0 record order, 1 the index (RuntimeFailure without

@@ -1,6 +1,7 @@
 #include "table/workspace.h"
 
 #include "common/failure.h"
+#include "table/atomic_file.h"
 #include "table/dbf_file.h"
 #include "table/file_name.h"
 
@@ -20,6 +21,13 @@ std::string upper_ascii(std::string_view s) {
     return out;
 }
 
+// The size of the table's file: one delete mark and the fields per record.
+std::size_t file_bytes(const Table& t) {
+    std::size_t record = 1;
+    for (const FieldDef& f : t.def().fields) record += static_cast<std::size_t>(f.width);
+    return record * static_cast<std::size_t>(t.count());
+}
+
 }  // namespace
 
 Workspace::Workspace(const CodePage& cp) : cp_(cp) {}
@@ -30,13 +38,20 @@ Workspace::~Workspace() = default;
 
 Table& Workspace::create(const TableDef& def, bool with_index) {
     check_area(def.area);
-    if (areas_[def.area]) {
-        areas_[def.area]->flush();
-        areas_[def.area].reset();
+    if (areas_[def.area]) close(areas_[def.area]);
+    // A closed table of this file is replaced before it was ever written.
+    const std::string wanted = upper_ascii(def.file);
+    for (auto it = unwritten_.begin(); it != unwritten_.end(); ++it) {
+        if (upper_ascii((*it)->def().file) != wanted) continue;
+        unwritten_bytes_ -= file_bytes(**it);
+        unwritten_.erase(it);
+        break;
     }
     current_ = def.area;
     auto table = std::make_unique<Table>(def, cp_);
-    table->flush();  // the file exists, empty, from the table's creation
+    // A file of this name from before goes now; what cannot be removed is
+    // written over at once, failing as such a write fails.
+    if (!remove_if_present(std::string(def.file))) table->flush();
     if (with_index && !def.index_file.empty())
         table->create_index(def.index_file, table->field(def.index_key));
     table->go_top();
@@ -52,11 +67,40 @@ void Workspace::import_closed(Table& into, std::string_view file_name) {
             return;
         }
     }
+    if (const Table* closed = closed_of(name)) {
+        into.import_rows(*closed);
+        return;
+    }
     const TableFile file = read_table_file(name);
     TableDef def{name, 0, file.fields, "", ""};
     Table source(def, cp_);
     for (std::size_t r = 0; r < file.count; ++r) source.append_fixed(file.record(r));
     into.import_rows(source);
+}
+
+Table* Workspace::closed_of(std::string_view file) const {
+    const std::string wanted = upper_ascii(file);
+    for (const auto& t : unwritten_)
+        if (upper_ascii(t->def().file) == wanted) return t.get();
+    return nullptr;
+}
+
+// Keeps the closed table unwritten while the closed tables fit their
+// budget; beyond it, every closed table is written in the order of closing
+// (so a later table's file always wins, as if each had been written when it
+// closed) and they are all freed.
+void Workspace::close(std::unique_ptr<Table>& table) {
+    const std::size_t bytes = file_bytes(*table);
+    if (unwritten_bytes_ + bytes <= kUnwrittenBytes) {
+        unwritten_bytes_ += bytes;
+        unwritten_.push_back(std::move(table));
+        return;
+    }
+    for (auto& t : unwritten_) t->flush();
+    unwritten_.clear();
+    unwritten_bytes_ = 0;
+    table->flush();
+    table.reset();
 }
 
 void Workspace::select(int area) {
@@ -85,18 +129,12 @@ Table& Workspace::alias(std::string_view name) {
 }
 
 void Workspace::close_area() {
-    if (auto& t = areas_[current_]) {
-        t->flush();
-        t.reset();
-    }
+    if (areas_[current_]) close(areas_[current_]);
 }
 
 void Workspace::close_all() {
-    for (auto& t : areas_) {
-        if (!t) continue;
-        t->flush();
-        t.reset();
-    }
+    for (auto& t : areas_)
+        if (t) close(t);
     current_ = 1;
 }
 
@@ -104,15 +142,16 @@ void Workspace::discard_area() { areas_[current_].reset(); }
 
 void Workspace::discard_all() {
     for (auto& t : areas_) t.reset();
+    unwritten_.clear();
+    unwritten_bytes_ = 0;
     current_ = 1;
 }
 
 std::vector<std::string> Workspace::flush_all() noexcept {
     std::vector<std::string> failed;
-    for (auto& t : areas_) {
-        if (!t) continue;
+    auto write = [&failed](Table& t) {
         try {
-            t->flush();
+            t.flush();
         } catch (const std::exception& e) {
             try {
                 failed.emplace_back(e.what());
@@ -120,11 +159,16 @@ std::vector<std::string> Workspace::flush_all() noexcept {
             }
         } catch (...) {
             try {
-                failed.emplace_back(std::string(t->def().file) + ": not written");
+                failed.emplace_back(std::string(t.def().file) + ": not written");
             } catch (...) {
             }
         }
-    }
+    };
+    for (auto& t : unwritten_) write(*t);
+    unwritten_.clear();
+    unwritten_bytes_ = 0;
+    for (auto& t : areas_)
+        if (t) write(*t);
     return failed;
 }
 

@@ -33,9 +33,11 @@ TEST(ConcurrentRun, ASecondRunInTheSameFolderDoesNotDisturbTheFirst) {
     const std::string first = program + " " + test::shell_quote(code + ";export.txt,first.log");
     // The second run names an output of its own: it must write nothing at all.
     const std::string second = program + " " + test::shell_quote(code + ";export.txt,second.log,VT");
-    // The first run has taken the folder once its raw line table exists.
+    // The first run has taken the folder once the system lists a lock on the
+    // folder's inode (looking does not take the lock itself).
     const std::string script = "cd work && { " + first + " </dev/null >../first.out 2>&1 & } && "
-                               "n=0; while [ ! -e arq_000.dad ] && [ $n -lt 2000 ]; do sleep 0.005; n=$((n + 1)); done; " +
+                               "inode=$(stat -c %i .); n=0; "
+                               "while ! grep -q \":$inode \" /proc/locks && [ $n -lt 2000 ]; do sleep 0.005; n=$((n + 1)); done; " +
                                second + " </dev/null >../second.out 2>&1; wait";
     ASSERT_EQ(test::run_command(script), 0);
 

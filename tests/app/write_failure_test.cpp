@@ -159,7 +159,7 @@ TEST_F(FullDisk, TheRunLogAndTheWorkFilesThatDoNotFitAreReportedAndNothingStands
     EXPECT_NE(log.find("</table>"), std::string::npos);  // the report stands whole
     EXPECT_FALSE(test::exists("kalpo.log"));
     EXPECT_FALSE(temp_files_in(dir.path()));
-    EXPECT_TRUE(test::exists("arq_000.dad"));  // as created: empty, but whole
+    EXPECT_FALSE(test::exists("arq_000.dad"));  // it never fitted whole
     expect_whole_tables(dir.path());
 }
 

@@ -309,8 +309,8 @@ TEST(IncomeStatement, ReplacesTheTrialBalanceTables) {
     EXPECT_EQ(r.run.ws.area(9).alias(), "DBJ150");
     EXPECT_EQ(r.run.ws.area(tables::BLOCO_E.area).order(), 0);
     EXPECT_EQ(r.run.ws.area(tables::BLOCO_G.area).order(), 1);
-    EXPECT_TRUE(exists("dbj150.ntx"));
-    EXPECT_TRUE(exists("dbj150d.ntx"));
+    EXPECT_EQ(r.run.ws.area(8).index_file(), tables::DBJ150D.index_file);
+    EXPECT_EQ(r.run.ws.area(9).index_file(), tables::DBJ150.index_file);
 }
 
 // A sum wider than its field ends the run as a runtime failure.

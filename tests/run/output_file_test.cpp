@@ -85,7 +85,7 @@ TEST(OutputFile, FailsAloudAndLeavesNothingWhenItCannotBeWritten) {
         EXPECT_TRUE(fs::is_empty("ecd.txt"));
         EXPECT_TRUE(fs::is_empty("locked"));
         EXPECT_EQ(test::list_dir(dir.path()),
-                  (std::vector<std::string>{"ecd.txt", "locked", "sped350.dad", "spedf.dad"}));
+                  (std::vector<std::string>{"ecd.txt", "locked"}));
     }
     ::chmod("locked", 0755);
 }

@@ -104,7 +104,7 @@ TEST(RunLog, FailsAloudAndLeavesNothingWhenItCannotBeWritten) {
         EXPECT_TRUE(fs::is_empty("taken"));
         EXPECT_TRUE(fs::is_empty("locked"));
         EXPECT_EQ(test::list_dir(dir.path()),
-                  (std::vector<std::string>{"arq_001.dad", "arq_001.dat", "locked", "taken"}));
+                  (std::vector<std::string>{"locked", "taken"}));
     }
     ::chmod("locked", 0755);
 }

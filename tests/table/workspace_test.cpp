@@ -49,17 +49,17 @@ TEST(Workspace, AreasAndAliases) {
     EXPECT_TRUE(ws.open_areas().empty());
 }
 
-TEST(Workspace, FilesExistFromCreationAndHoldTheRowsAfterFlush) {
+// An old file of the table's name goes when the table is created; the
+// table's own files are written by the failure dump.
+TEST(Workspace, OldFilesGoAtCreationAndTheDumpWritesTheRows) {
     test::TempDir dir;
     test::write_file("bloco_g.dad", "an old file of another run");
+    test::write_file("bloco_g.dat", "an old index of another run");
     Workspace ws{CodePage::byte_order_page()};
     Table& g = ws.create(tables::BLOCO_G);
-    ASSERT_TRUE(test::exists("bloco_g.dad"));
-    ASSERT_TRUE(test::exists("bloco_g.dat"));
-    std::string dbf = test::read_file("bloco_g.dad");
-    EXPECT_EQ(dbf[0], '\x03');
-    EXPECT_EQ(le32(dbf, 4), 0u);
-    EXPECT_EQ(dbf.back(), '\x1A');
+    EXPECT_FALSE(test::exists("bloco_g.dad"));
+    EXPECT_FALSE(test::exists("bloco_g.dat"));
+    std::string dbf;
 
     const Date days[] = {Date::from_ymd(2019, 5, 2), Date::from_ymd(2019, 5, 1)};
     for (int i = 0; i < 2; ++i) {
@@ -94,23 +94,65 @@ TEST(Workspace, FilesExistFromCreationAndHoldTheRowsAfterFlush) {
     EXPECT_EQ(le32(ntx, at + 4), 1u);
 }
 
-TEST(Workspace, ClosingWritesAndDiscardingDoesNot) {
+// A closed table is due to its file but stays unwritten: a run that ends
+// well deletes its work files. It is written by the failure dump with what
+// it held when it closed, read by import_closed from memory, and forgotten
+// when a new table of its file is created.
+TEST(Workspace, ClosedTablesAreWrittenOnlyByTheDump) {
     test::TempDir dir;
     Workspace ws{CodePage::byte_order_page()};
-    ws.create(tables::SPEDF).append();
+    Table& spedf = ws.create(tables::SPEDF);
+    spedf.append();
+    spedf.set(spedf.field("campo1"), "|0000|");
     ws.create(tables::SPED350).append();
-    const std::string empty_size = std::to_string(test::read_file("spedf.dad").size());
-    ws.select(35);
+    ws.select(tables::SPEDF.area);
     ws.close_area();
-    EXPECT_EQ(ws.in_area(35), nullptr);
-    EXPECT_GT(test::read_file("spedf.dad").size(), std::stoul(empty_size));
-    const std::size_t before = test::read_file("sped350.dad").size();
-    ws.discard_all();
-    EXPECT_EQ(ws.in_area(36), nullptr);
-    EXPECT_EQ(test::read_file("sped350.dad").size(), before);
-    // Recreating a table replaces its file with an empty one.
+    EXPECT_EQ(ws.in_area(tables::SPEDF.area), nullptr);
+    EXPECT_TRUE(test::list_dir(dir.path()).empty());
+
+    Table& copy = ws.create(tables::SPI_150, false);
+    ws.import_closed(copy, tables::SPEDF.file);
+    ASSERT_EQ(copy.count(), 1);
+    copy.go_top();
+    EXPECT_EQ(copy.text(copy.field("campo1")), "|0000|");
+
+    ws.flush_all();
+    EXPECT_EQ(le32(test::read_file("spedf.dad"), 4), 1u);
+    EXPECT_EQ(le32(test::read_file("sped350.dad"), 4), 1u);
+    EXPECT_EQ(le32(test::read_file("spi_150.dad"), 4), 1u);
+
+    // Recreated: the closed table is forgotten, the file removed.
+    ws.select(tables::SPEDF.area);
+    ws.create(tables::SPEDF).append();
+    ws.close_area();
     ws.create(tables::SPEDF);
-    EXPECT_EQ(std::to_string(test::read_file("spedf.dad").size()), empty_size);
+    EXPECT_FALSE(test::exists("spedf.dad"));
+    ws.close_area();
+    ws.flush_all();
+    EXPECT_EQ(le32(test::read_file("spedf.dad"), 4), 0u);
+
+    // Discarded: nothing is written.
+    ws.create(tables::SPEDF).append();
+    ws.close_area();
+    ws.discard_all();
+    EXPECT_FALSE(test::exists("spedf.dad"));
+}
+
+// Closed tables beyond the memory budget are written when the one that goes
+// beyond it closes, in the order they closed, and freed.
+TEST(Workspace, ClosedTablesBeyondTheBudgetAreWrittenAtOnce) {
+    test::TempDir dir;
+    Workspace ws{CodePage::byte_order_page()};
+    ws.create(tables::SPED350).append();
+    ws.close_area();
+    Table& big = ws.create(tables::SPEDF);
+    std::size_t record = 1;
+    for (const FieldDef& f : tables::SPEDF.fields) record += static_cast<std::size_t>(f.width);
+    const long rows = static_cast<long>(Workspace::kUnwrittenBytes / record) + 1;
+    for (long i = 0; i < rows; ++i) big.append();
+    ws.close_area();
+    EXPECT_EQ(le32(test::read_file("sped350.dad"), 4), 1u);
+    EXPECT_EQ(le32(test::read_file("spedf.dad"), 4), static_cast<std::uint32_t>(rows));
 }
 
 // A table whose file cannot be written is reported and keeps its last whole
@@ -120,16 +162,23 @@ TEST(Workspace, FlushAllWritesTheOthersWhenOneFileCannotBeWritten) {
     Workspace ws{CodePage::byte_order_page()};
     ws.create(tables::SPEDF).append();
     ws.create(tables::SPED350).append();
-    const std::string empty_table = test::read_file("sped350.dad");
-    std::filesystem::remove("spedf.dad");
     std::filesystem::create_directory("spedf.dad");  // a directory in the way
 
     const std::vector<std::string> failed = ws.flush_all();
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0], "Cannot write the file \"spedf.dad\": Is a directory");
     EXPECT_TRUE(std::filesystem::is_empty("spedf.dad"));
-    EXPECT_GT(test::read_file("sped350.dad").size(), empty_table.size());
+    EXPECT_EQ(le32(test::read_file("sped350.dad"), 4), 1u);
     EXPECT_EQ(test::list_dir(dir.path()), (std::vector<std::string>{"sped350.dad", "spedf.dad"}));
+
+    // What stands in the way of a new table fails its creation at once.
+    ws.discard_all();
+    try {
+        ws.create(tables::SPEDF);
+        ADD_FAILURE() << "no failure";
+    } catch (const RuntimeFailure& e) {
+        EXPECT_STREQ(e.what(), "Cannot write the file \"spedf.dad\": Is a directory");
+    }
 }
 
 // The exit status of a child process that tries to lock the working
