@@ -63,6 +63,13 @@ for t in "${targets[@]}"; do
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec)|^Done ' "$log" || true
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  if [ -z "$runs" ]; then
+    # Fork mode prints no final stats: its last progress line counts the
+    # executions of all its processes.
+    runs=$(sed -n 's/^#\([0-9][0-9]*\): cov:.*/\1/p' "$log" | tail -1)
+    spent=$(( $(date +%s) - started ))
+    [ -n "$runs" ] && [ "$spent" -gt 0 ] && rate=$(( runs / spent ))
+  fi
   [ -f "$history" ] || printf 'date\ttarget\tseconds\texecutions\texec_per_s\texit\n' >"$history"
   printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$t" "$(( $(date +%s) - started ))" "${runs:-0}" "${rate:-0}" "$status" >>"$history"
   awk -F'\t' -v t="$t" 'NR > 1 && $2 == t { n += $4; s += $3 } END { printf "%s: %d executions in %d s over all runs of build-fuzz/logs/history.tsv\n", t, n, s }' "$history"

@@ -174,7 +174,7 @@ void B_BALDIA(Run& run, DailyBalances& days, Date day) {
     try {
         for (const std::uint32_t r : j.dated(day.serial(), day.serial())) {
             if (days.opening_code[j.history[r]]) continue;
-            const double amount = j.amount[r];
+            const double amount = j.amount(r);
             post(days, days.row_of[j.debit[r]], days.debit_cents, days.debit, amount, scratch);
             post(days, days.row_of[j.credit[r]], days.credit_cents, days.credit, amount, scratch);
         }

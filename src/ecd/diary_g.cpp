@@ -140,7 +140,7 @@ void Diary::pass1() {
     for (const std::uint32_t row : month_) {
         if (code(row).opening || !two_sided(row)) continue;
         go_to(row);
-        entry_line(g_.number(f_.entry), row, j_.amount[row]);
+        entry_line(g_.number(f_.entry), row, j_.amount(row));
         form_history_text(row, Lookup::CodeNotBlank);
         leg_line(row, j_.debit[row], "D");
         leg_line(row, j_.credit[row], "C");
@@ -156,14 +156,14 @@ void Diary::pass2() {
     while (next_one_sided()) {
         // A group starts with the next line of S.
         const std::uint32_t first = month_[i++];
-        const double amount = j_.amount[first];
+        const double amount = j_.amount(first);
         double vtot_d = has_debit(first) ? amount : 0;
         double vtot_c = has_credit(first) ? amount : 0;
         members_.assign(1, first);
         // Lines join while the rounded sums differ.
         while (round_cents(vtot_d) != round_cents(vtot_c) && next_one_sided()) {
             const std::uint32_t row = month_[i++];
-            const double a = j_.amount[row];
+            const double a = j_.amount(row);
             if (has_debit(row)) vtot_d += a;
             if (has_credit(row)) vtot_c += a;
             members_.push_back(row);
@@ -175,7 +175,7 @@ void Diary::pass2() {
         entry_line(g_.number(f_.entry), first, vtot_d);
         for (const std::uint32_t row : members_) {
             go_to(row);
-            amount_text(j_.amount[row]);
+            amount_text(j_.amount(row));
             form_history_text(row, Lookup::NumberNotZero);
             if (has_debit(row))
                 leg_line(row, j_.debit[row], "D");

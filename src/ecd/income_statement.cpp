@@ -138,7 +138,7 @@ void sum_journal(Run& run, Table& acc) {
     try {
         for (const std::uint32_t r : j.dated(std::numeric_limits<std::int32_t>::min(), period_end)) {
             if (closing_code[j.history[r]]) continue;
-            const double value = j.amount[r];
+            const double value = j.amount(r);
             if (const std::uint32_t row = row_of[j.debit[r]]) saldo.add(row, value, scratch);
             if (const std::uint32_t row = row_of[j.credit[r]]) saldo.add(row, -value, scratch);
         }

@@ -71,14 +71,14 @@ void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEn
                 else add(credito, row, value);
             }
         };
-        if (!j.amount_cents.empty() || rows == 0) {
+        if (j.in_cents()) {
             walk_with_bar(run, bar, rows, [&](long r) {
                 post(r, j.amount_cents[r],
                      [&](CentsSums& s, std::uint32_t row, std::int64_t v) { s.add_cents(row, v, scratch); });
             });
         } else {
             walk_with_bar(run, bar, rows, [&](long r) {
-                post(r, j.amount[r], [&](CentsSums& s, std::uint32_t row, double v) { s.add(row, v, scratch); });
+                post(r, j.amount(r), [&](CentsSums& s, std::uint32_t row, double v) { s.add(row, v, scratch); });
             });
         }
     } catch (...) {

@@ -91,7 +91,7 @@ void LineParser::add_journal_row(const table::Table& g, Date date) {
     };
     JournalColumns& j = *journal_;
     j.date.push_back(date.serial());
-    j.amount.push_back(g.number(g_amount_));
+    j.add_amount(g.number(g_amount_));
     j.debit.push_back(j.accounts.id_of(stored(g_debit_, 4)));
     j.credit.push_back(j.accounts.id_of(stored(g_credit_, 5)));
     j.history.push_back(j.histories.id_of(stored(g_history_, 6)));

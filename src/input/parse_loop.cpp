@@ -32,7 +32,7 @@ void VERIST000(Run& run) {
         table::advise_huge_pages(column.data(), most * sizeof(column[0]));
     };
     size_up(columns->date);
-    size_up(columns->amount);
+    size_up(columns->amount_cents);
     size_up(columns->debit);
     size_up(columns->credit);
     size_up(columns->history);

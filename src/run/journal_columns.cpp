@@ -63,7 +63,7 @@ namespace {
 // The rows sorted by date, equal dates in row order: counted by day when
 // the dates span a stretch not much longer than the journal (a year of
 // entries), else sorted.
-std::vector<std::uint32_t> date_order(const std::vector<std::int32_t>& date) {
+std::vector<std::uint32_t> order_by_date(const std::vector<std::int32_t>& date) {
     std::vector<std::uint32_t> order(date.size());
     if (date.empty()) return order;
     const auto [lo, hi] = std::minmax_element(date.begin(), date.end());
@@ -88,14 +88,14 @@ std::shared_ptr<JournalColumns> read_columns(table::Table& g) {
                        amount = g.field("campo07");
     const auto n = static_cast<std::size_t>(g.count());
     j->date.reserve(n);
-    j->amount.reserve(n);
+    j->amount_cents.reserve(n);
     j->debit.reserve(n);
     j->credit.reserve(n);
     j->history.reserve(n);
     for (long r = 1; r <= g.count(); ++r) {
         g.go_to(r);
         j->date.push_back(g.date(data).serial());
-        j->amount.push_back(g.number(amount));
+        j->add_amount(g.number(amount));
         j->debit.push_back(j->accounts.id_of(g.text(debit)));
         j->credit.push_back(j->accounts.id_of(g.text(credit)));
         j->history.push_back(j->histories.id_of(g.text(history)));
@@ -103,27 +103,34 @@ std::shared_ptr<JournalColumns> read_columns(table::Table& g) {
     return j;
 }
 
-// The date order and the amounts in cents.
-void derive(JournalColumns& columns) {
-    JournalColumns* j = &columns;
-    j->by_date = date_order(j->date);
-    j->amount_cents.reserve(j->amount.size());
-    for (const double a : j->amount) {
-        const bool small = std::fabs(a) < 1e13;
-        const auto c = small ? std::llround(a * 100) : 0;
-        if (!small || static_cast<double>(c) / 100 != a) {
-            j->amount_cents.clear();
-            j->amount_cents.shrink_to_fit();
-            break;
-        }
-        j->amount_cents.push_back(c);
-    }
-    j->derived = true;
-}
-
 }  // namespace
 
+void JournalColumns::add_amount(double a) {
+    if (in_cents()) {
+        const bool small = std::fabs(a) < 1e13;
+        const auto c = small ? std::llround(a * 100) : 0;
+        if (small && amount_of(c) == a) {
+            amount_cents.push_back(c);
+            return;
+        }
+        // The first amount that cents cannot hold: every amount as a double.
+        amount_doubles.reserve(std::max(amount_cents.capacity(), amount_cents.size() + 1));
+        for (const std::int64_t earlier : amount_cents) amount_doubles.push_back(amount_of(earlier));
+        std::vector<std::int64_t>().swap(amount_cents);
+    }
+    amount_doubles.push_back(a);
+}
+
+const std::vector<std::uint32_t>& JournalColumns::date_order() const {
+    if (!ordered_) {
+        by_date_ = order_by_date(date);
+        ordered_ = true;
+    }
+    return by_date_;
+}
+
 std::span<const std::uint32_t> JournalColumns::dated(std::int32_t from, std::int32_t to) const {
+    const std::vector<std::uint32_t>& by_date = date_order();
     auto before = [&](std::uint32_t row, std::int32_t d) { return date[row] < d; };
     const auto first = std::lower_bound(by_date.begin(), by_date.end(), from, before);
     const auto last = std::lower_bound(first, by_date.end(), to, [&](std::uint32_t row, std::int32_t d) {
@@ -142,7 +149,6 @@ const JournalColumns& journal_columns(Run& run) {
         cache.table = &g;
         cache.changes = g.changes();
     }
-    if (!cache.columns->derived) derive(*cache.columns);
     return *cache.columns;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cents.h"
 #include "run/run.h"
 
 namespace sped {
@@ -35,23 +36,32 @@ struct JournalColumns {
     // Row r is the record number r + 1 of BLOCO_G.
     std::size_t size() const { return date.size(); }
     std::vector<std::int32_t> date;   // "data" as a day serial (campo03 holds the same date)
-    std::vector<double> amount;       // campo07, as stored
-    // campo07 in whole cents, when every amount is a whole number of cents
-    // below 10^13 (as the field stores them); empty otherwise.
+    // campo07 as stored: in whole cents while every amount is a whole
+    // number of cents below 10^13 (as the field stores them), so a double
+    // of it is the cents divided by 100 exactly; else every amount as a
+    // double, and the cents empty.
     std::vector<std::int64_t> amount_cents;
+    std::vector<double> amount_doubles;
+    bool in_cents() const { return amount_doubles.empty(); }
+    double amount(std::size_t r) const {
+        return in_cents() ? amount_of(amount_cents[r]) : amount_doubles[r];
+    }
+    void add_amount(double a);  // the next row's amount
     std::vector<std::uint32_t> debit, credit;  // campo04, campo05: ids in accounts
     std::vector<std::uint32_t> history;        // campo06: an id in histories
     CodeList accounts;   // texts as stored: trailing blanks dropped, leading ones kept
     CodeList histories;  // texts as stored
 
-    // Derived from the columns above when journal_columns() first gives
-    // them out (whoever filled the columns):
-    bool derived = false;
     // The rows in the order of BLOCO_G's date index: by date (the empty
-    // date first), rows of one date in record order.
-    std::vector<std::uint32_t> by_date;
-    // The part of by_date dated from `from` to `to`, both included.
+    // date first), rows of one date in record order. Made on first use,
+    // since only some walks need it.
+    const std::vector<std::uint32_t>& date_order() const;
+    // The part of the date order dated from `from` to `to`, both included.
     std::span<const std::uint32_t> dated(std::int32_t from, std::int32_t to) const;
+
+private:
+    mutable std::vector<std::uint32_t> by_date_;
+    mutable bool ordered_ = false;
 };
 
 // The columns of the run's BLOCO_G, read on the first call and read again

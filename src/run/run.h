@@ -36,7 +36,7 @@ struct JournalColumns;  // run/journal_columns.h
 
 // The journal columns last read, and the state of BLOCO_G they were read from.
 struct JournalCache {
-    std::shared_ptr<JournalColumns> columns;  // their derived parts completed on first use
+    std::shared_ptr<JournalColumns> columns;
     const table::Table* table = nullptr;
     std::uint64_t changes = 0;
 };

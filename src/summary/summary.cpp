@@ -118,7 +118,7 @@ void SP_09(Run& run) {
         const int d = first_of[j.debit[r]], c = first_of[j.credit[r]];
         if (d == kNoAccount && c == kNoAccount) continue;
         const HistoryClass hc = class_of[j.history[r]];
-        const double v = j.amount[r];
+        const double v = j.amount(r);
         if (d != kNoAccount) sum_of(s, hc, d) += v;
         if (c != kNoAccount) sum_of(s, hc, c) -= v;
     }

@@ -128,7 +128,7 @@ void VERIFICA_G(Run& run) {
                 ANEXAERRO(run, validation::kUnknownHistoryCode, line, validation::kUnknownHistoryText);
         }
 
-        const double value = columns.amount[r];
+        const double value = columns.amount(r);
         validation::apply(run, g, amount_zero, line, buf);
         if (value < 0) ANEXAERRO(run, validation::kNegativeCode, line, validation::kNegativeText);
 

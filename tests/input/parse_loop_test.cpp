@@ -73,7 +73,8 @@ TEST(Verist000, FillsTheJournalColumnsAsTheTableHoldsThem) {
     const JournalColumns& read = journal_columns(f.run);   // read from the table
     ASSERT_EQ(parsed.size(), 4u);
     EXPECT_EQ(parsed.date, read.date);
-    EXPECT_EQ(parsed.amount, read.amount);
+    EXPECT_EQ(parsed.amount_cents, read.amount_cents);
+    EXPECT_EQ(parsed.amount_doubles, read.amount_doubles);
     auto texts = [](const std::vector<std::uint32_t>& ids, const CodeList& list) {
         std::vector<std::string> out;
         for (std::uint32_t id : ids) out.emplace_back(list.text(id));
@@ -86,7 +87,7 @@ TEST(Verist000, FillsTheJournalColumnsAsTheTableHoldsThem) {
         EXPECT_EQ(texts(j->history, j->histories),
                   (std::vector<std::string>{"900", "", "900123", ""}));
     }
-    EXPECT_EQ(parsed.amount, (std::vector<double>{10.01, 1.5, 0, -0.01}));
+    EXPECT_EQ(parsed.amount_cents, (std::vector<std::int64_t>{1001, 150, 0, -1}));
     EXPECT_TRUE(Date::from_serial(parsed.date[1]).empty());
 }
 

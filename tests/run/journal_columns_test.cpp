@@ -48,8 +48,8 @@ TEST(JournalColumns, HoldsEveryLineInRecordOrderWithSharedIds) {
     EXPECT_EQ(g.recno(), 2) << "the current record must stay";
     EXPECT_EQ(j.date[0], Date::from_ymd(2019, 1, 3).serial());
     EXPECT_EQ(j.date[1], Date::from_ymd(2019, 1, 1).serial());
-    EXPECT_EQ(j.amount[0], 5.25);
-    EXPECT_EQ(j.amount[2], 0.1);
+    EXPECT_EQ(j.amount(0), 5.25);
+    EXPECT_EQ(j.amount(2), 0.1);
     // Equal texts share an id; a leading blank makes another text.
     EXPECT_EQ(j.debit[0], j.credit[2]);
     EXPECT_EQ(j.credit[0], j.debit[1]);
@@ -64,7 +64,7 @@ TEST(JournalColumns, HoldsEveryLineInRecordOrderWithSharedIds) {
     EXPECT_EQ(&journal_columns(t.run), &j);
     g.go_to(1);
     g.set(g.field("campo07"), 7.0);
-    EXPECT_EQ(journal_columns(t.run).amount[0], 7.0);
+    EXPECT_EQ(journal_columns(t.run).amount(0), 7.0);
     append_lines(g, {{"3.1", "1.1", "10", 2, 4}});
     EXPECT_EQ(journal_columns(t.run).size(), 4u);
 }
@@ -80,7 +80,7 @@ TEST(JournalColumns, DateOrderAndCentsAsTheDateIndexAndTheFieldHoldThem) {
                      {"1", "2", "10", 5, 1}});
     const JournalColumns& j = journal_columns(t.run);
     // By date, rows of one date in record order.
-    EXPECT_EQ(j.by_date, (std::vector<std::uint32_t>{1, 4, 3, 0, 2}));
+    EXPECT_EQ(j.date_order(), (std::vector<std::uint32_t>{1, 4, 3, 0, 2}));
     const auto days = [&](int from, int to) {
         const auto part = j.dated(Date::from_ymd(2019, 1, from).serial(), Date::from_ymd(2019, 1, to).serial());
         return std::vector<std::uint32_t>(part.begin(), part.end());
@@ -89,6 +89,32 @@ TEST(JournalColumns, DateOrderAndCentsAsTheDateIndexAndTheFieldHoldThem) {
     EXPECT_EQ(days(3, 3), (std::vector<std::uint32_t>{0, 2}));
     EXPECT_TRUE(days(4, 9).empty());
     EXPECT_EQ(j.amount_cents, (std::vector<std::int64_t>{125, 200, 300, 400, 500}));
+    EXPECT_TRUE(j.in_cents());
+}
+
+// Amounts stay in cents until one is not a whole number of cents below
+// 10^13; from then on every amount, the earlier ones too, is its double.
+TEST(JournalColumns, AmountsInCentsUntilOneDoesNotFit) {
+    struct Case {
+        std::vector<double> amounts;
+        bool in_cents;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{0.1, -0.01, 1e13 - 0.01}, true},
+        {{0.1, 1e13, 0.2}, false},
+        {{0.005, 7.0}, false},
+        {{-1e13, 0.3}, false},
+    };
+    for (const Case& c : cases) {
+        JournalColumns j;
+        for (const double a : c.amounts) {
+            j.add_amount(a);
+            j.date.push_back(0);
+        }
+        EXPECT_EQ(j.in_cents(), c.in_cents) << c.amounts.size();
+        for (std::size_t r = 0; r < c.amounts.size(); ++r) EXPECT_EQ(j.amount(r), c.amounts[r]) << r;
+    }
 }
 
 TEST(CodeList, KeepsManyTextsApart) {
