@@ -4,6 +4,7 @@
 
 #include "common/tables.h"
 #include "common/text.h"
+#include "ecd/journal_posting.h"
 #include "records/format.h"
 #include "records/line_append.h"
 #include "records/record.h"
@@ -20,32 +21,27 @@ void block_j_head(Run& run) {
 
 void balance_sheet_records(Run& run, const EcdWriterState& state, BalanceSheetRows rows) {
     table::Table& balan = run.ws.area(tables::BALAN.area);
-    const table::Field conta = balan.field("conta");
-    const table::Field desc = balan.field("desc");
-    const table::Field nivel = balan.field("nivel");
-    const table::Field saldo = balan.field("saldo");
-    const table::Field debito = balan.field("debito_b");
-    const table::Field credito = balan.field("credito_b");
+    const BalanFields f(balan);
     records::RecordBuilder line(run);
 
     for (balan.go_top(); !balan.eof(); balan.skip()) {
-        const std::string_view code = trim(balan.text(conta));
+        const std::string_view code = trim(balan.text(f.conta));
         if (static_cast<long>(code.size()) > state.VTCONTA) continue;
-        if (!equals(balan.text(conta), "1") && !equals(balan.text(conta), "2")) continue;
-        const double opening = balan.number(saldo);
-        const double final_balance = opening + balan.number(debito) - balan.number(credito);
+        if (!equals(balan.text(f.conta), "1") && !equals(balan.text(f.conta), "2")) continue;
+        const double opening = balan.number(f.saldo);
+        const double final_balance = opening + balan.number(f.debito_b) - balan.number(f.credito_b);
         const bool keep = rows == BalanceSheetRows::FinalOrOpeningBalance
                               ? final_balance != 0 || opening != 0
                               : final_balance != 0;
         if (!keep) continue;
 
-        const std::string level = balan.padded(nivel);
+        const std::string level = balan.padded(f.nivel);
         const std::string aggregation = JUNTARED(state.VMASCRED, code);
         const std::size_t superior_length = equals(level, "1") ? 0 : equals(level, "2") ? 1 : 3;
         ANEXA78(run, line.build("J100", {aggregation, equals(level, "3") ? "D" : "T", level,
                                          substr(aggregation, 1, static_cast<long>(superior_length)),
-                                         equals(balan.text(conta), "1") ? "A" : "P",
-                                         trim(balan.text(desc)), MASC_VAL(opening), FTIPOSALDO(opening),
+                                         equals(balan.text(f.conta), "1") ? "A" : "P",
+                                         trim(balan.text(f.desc)), MASC_VAL(opening), FTIPOSALDO(opening),
                                          MASC_VAL(final_balance), FTIPOSALDO(final_balance), ""}));
     }
 }

@@ -5,6 +5,7 @@
 #include "common/picture.h"
 #include "common/tables.h"
 #include "common/text.h"
+#include "ecd/journal_posting.h"
 #include "records/format.h"
 #include "records/line_append.h"
 #include "records/record.h"
@@ -28,15 +29,7 @@ void account_mask(Run& run, EcdWriterState& state) {
 
 void chart_records(Run& run, EcdWriterState& state, ReferentialLines referential) {
     table::Table& balan = run.ws.area(tables::BALAN.area);
-    const table::Field conta = balan.field("conta");
-    const table::Field desc = balan.field("desc");
-    const table::Field contapai = balan.field("contapai");
-    const table::Field nivel = balan.field("nivel");
-    const table::Field tipo = balan.field("tipo");
-    const table::Field prconta = balan.field("prconta");
-    const table::Field prnatu = balan.field("prnatu");
-    const table::Field prinicio = balan.field("prinicio");
-    const table::Field fdemos = balan.field("fdemos");
+    const BalanFields f(balan);
 
     records::RecordBuilder line(run);
     const std::string start = FRETDATA(run.st.DAP1.get("DAP1"));
@@ -46,19 +39,19 @@ void chart_records(Run& run, EcdWriterState& state, ReferentialLines referential
     std::string target;
 
     for (balan.go_top(); !balan.eof(); balan.skip()) {
-        const bool described = trim(balan.text(desc)).size() > 1;
+        const bool described = trim(balan.text(f.desc)).size() > 1;
 
         // (i) I050.
         if (described) {
-            const std::string since = is_empty(balan.text(prinicio)) ? start : balan.padded(prinicio);
-            ANEXA78(run, line.build("I050", {since, trim(balan.text(prnatu)), balan.padded(tipo),
-                                             balan.padded(nivel), trim(balan.text(conta)),
-                                             trim(balan.text(contapai)), trim(balan.text(desc))}));
+            const std::string since = is_empty(balan.text(f.prinicio)) ? start : balan.padded(f.prinicio);
+            ANEXA78(run, line.build("I050", {since, trim(balan.text(f.prnatu)), balan.padded(f.tipo),
+                                             balan.padded(f.nivel), trim(balan.text(f.conta)),
+                                             trim(balan.text(f.contapai)), trim(balan.text(f.desc))}));
         }
 
         // (ii) I051.
-        if (!is_empty(balan.text(prconta))) {
-            const std::string code(trim(balan.text(prconta)));
+        if (!is_empty(balan.text(f.prconta))) {
+            const std::string code(trim(balan.text(f.prconta)));
             const bool write = referential == ReferentialLines::EveryRow || !state.VTEXTOPR.contains(code);
             if (write) {
                 ANEXA78(run, line.build("I051", {"", code}));
@@ -67,11 +60,11 @@ void chart_records(Run& run, EcdWriterState& state, ReferentialLines referential
         }
 
         // (iii) I052 of an analytic account: its aggregation code.
-        if (described && equals(balan.text(tipo), "A")) {
-            const std::string_view code = balan.text(conta);
-            const std::string item = balan.padded(fdemos);
+        if (described && equals(balan.text(f.tipo), "A")) {
+            const std::string_view code = balan.text(f.conta);
+            const std::string item = balan.padded(f.fdemos);
             if (equals(code, "1") || equals(code, "2") || is_empty(item)) {
-                target = picture(pad(balan.padded(conta), state.VTCONTA), mask);
+                target = picture(pad(balan.padded(f.conta), state.VTCONTA), mask);
             } else {
                 target.assign("A.");
                 target += item[0];

@@ -63,7 +63,10 @@ LineParser::LineParser(Run& run) : run_(run) {
         Block& block = blocks_[letter - 'A'];
         block.table = &run.ws.area(def.area);
         block.rule = record_rule(letter);
-        for (const FieldDef& fd : def.fields) {
+        // The table's own fields, by position: field i is the i-th of its layout.
+        const std::vector<FieldDef>& fields = block.table->def().fields;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const FieldDef& fd = fields[i];
             const int source = source_of(fd.name);
             if (source < 0 || source > kMaxFields)
                 throw RuntimeFailure("Block table field without an export field: " + std::string(fd.name));
@@ -72,7 +75,7 @@ LineParser::LineParser(Run& run) : run_(run) {
                                                      : conversion(letter, source);
             if (type_of(c) != fd.type)
                 throw RuntimeFailure("Block table field of an unexpected type: " + std::string(fd.name));
-            block.slots.push_back({block.table->field(fd.name), source, c, fd.width, fd.decimals,
+            block.slots.push_back({table::Field{static_cast<int>(i)}, source, c, fd.width, fd.decimals,
                                    safe_below(fd.width, fd.decimals)});
         }
     }
