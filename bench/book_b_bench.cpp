@@ -123,8 +123,7 @@ int main(int argc, char** argv) {
         const bool wrote_file = fs::exists(work / "out.txt") &&
                                 first_lines(work / "out.txt", 1).find("|0000|LECD|") != std::string::npos;
         if (fs::exists(work / "ErrorLog.htm"))
-            outcome = "ended with a runtime failure (ErrorLog.htm): a procedure of the B writer is "
-                      "not part of this build, so its time is not that of a whole run";
+            outcome = "ended with a runtime failure (ErrorLog.htm), so its time is not that of a whole run";
         else if (wrote_file)
             outcome = "wrote the ECD file: the whole run";
         else
