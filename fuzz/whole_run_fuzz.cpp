@@ -15,6 +15,8 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "input/loading.h"
+#include "run/run.h"
 #include "fuzz_support.h"
 #include "fuzz_window.h"
 
@@ -47,6 +49,8 @@ bool present(const char* path) {
 struct Setup {
     std::string error_log = (fuzz::process_folder() / "bin" / "ErrorLog.htm").string();
     ProgramOptions options;
+    fuzz::FuzzWindow no_window;
+    Run dates{no_window, Settings{2024 - 50}};  // the epoch of options.current_year
     Setup() {
         // "T": the error report on a failed run, the summary on a successful
         // one. The output goes under a name with a backslash, so the run log
@@ -59,6 +63,34 @@ struct Setup {
     }
 };
 
+// The writers make a trial balance for every month of the book period and
+// book B one for every day, so a run costs time in proportion to the period:
+// a period of centuries (a start year read as 201, say) is a valid export
+// that takes seconds, not a hang. Inputs whose book records span more than
+// this are left out, the period read as the loader reads it.
+constexpr long kLongestPeriodDays = 3 * 366;
+
+bool period_too_long(std::string_view exported, const Run& dates) {
+    for (std::size_t at = 0; at < exported.size();) {
+        std::size_t end = exported.find('\n', at);
+        if (end == std::string_view::npos) end = exported.size();
+        const std::string_view line = exported.substr(at, end - at);
+        at = end + 1;
+        if (line.substr(0, 3) != "|D|") continue;
+        std::string_view fields[2];
+        std::size_t from = 3;
+        for (std::string_view& f : fields) {
+            const std::size_t bar = line.find('|', from);
+            if (bar == std::string_view::npos) break;
+            f = line.substr(from, bar - from);
+            from = bar + 1;
+        }
+        const Date start = TC_D(dates, fields[0]), stop = TC_D(dates, fields[1]);
+        if (!start.empty() && !stop.empty() && stop.serial() - start.serial() > kLongestPeriodDays) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t cut = input.find(kSeparator);
+    if (period_too_long(input.substr(0, cut), setup.dates)) return -1;  // not kept in the corpus
     fuzz::write_file("export.txt", input.substr(0, cut));
     if (cut != std::string_view::npos) fuzz::write_file("pr_sped.ref", input.substr(cut + kSeparator.size()));
 
