@@ -1,5 +1,6 @@
 #pragma once
 // Amounts of two decimals as whole cents, so that sums of them are exact.
+#include <cmath>
 #include <cstdint>
 
 namespace sped {
@@ -20,5 +21,14 @@ inline std::int64_t cents_of(double amount) {
 }
 
 inline double amount_of(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+
+// The amount in whole cents when it is a whole number of cents below
+// `bound` in magnitude, so that amount_of gives the amount back exactly;
+// false otherwise (cents then undefined).
+inline bool exact_cents(double amount, double bound, std::int64_t& cents) {
+    if (!(std::fabs(amount) < bound)) return false;
+    cents = cents_of(amount);
+    return amount_of(cents) == amount;
+}
 
 }  // namespace sped

@@ -9,7 +9,6 @@
 // divided by 100. Adding cents as integers therefore gives, after every
 // addition, the very value that writing the double sum into the field
 // would store, without rounding through the number text each time.
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -27,9 +26,7 @@ public:
     // The whole cents of a stored value; false when v is not one (it is then
     // not a value a field of two decimals stores).
     static bool cents_of(double v, std::int64_t& cents) {
-        if (!(std::fabs(v) < 1e15)) return false;
-        cents = sped::cents_of(v);
-        return amount_of(cents) == v;
+        return exact_cents(v, 1e15, cents);
     }
     static double value_of(std::int64_t cents) { return amount_of(cents); }
 

@@ -139,7 +139,7 @@ void FGERA_I150(Run& run, Date start, Date end) {
         const HistoryClass c = class_of[j.history[r]];
         const bool opening = date < first || c == kOpening;
         const bool closing = !opening && c == kClosing;
-        const std::int64_t cents = cents_of(j.amount(r));
+        const std::int64_t cents = j.cents(r);
 
         // 4.2 and 4.3: the debit leg adds, the credit leg subtracts from
         // the opening balance or adds to the credits.

@@ -42,14 +42,10 @@ void VERIST000(Run& run) {
 
     // campo1, campo2 and campo3 joined as the full 600 bytes would be: the
     // row's bytes as stored when the line needs no padding inside.
-    // ESBARRA is called only when the bar's position changes; it would not
-    // draw an equal position again.
     std::string joined;
-    int bar = 0;
-    BarSteps steps(n);  // the whole part of k / n * 100, recomputed only where it changes
+    WalkBar bar(run, n);
     for (long k = 1; !arq.eof(); ++k) {
-        int position = bar;
-        if (steps.advance(k, position) && position != bar) ESBARRA(run, bar = position);
+        bar.before_row(k);
         parser.parse(trim(arq.joined_text(joined)), arq.recno());
         arq.skip();
     }

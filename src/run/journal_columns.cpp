@@ -1,7 +1,6 @@
 #include "run/journal_columns.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "common/tables.h"
@@ -107,9 +106,8 @@ std::shared_ptr<JournalColumns> read_columns(table::Table& g) {
 
 void JournalColumns::add_amount(double a) {
     if (in_cents()) {
-        const bool small = std::fabs(a) < 1e13;
-        const auto c = small ? std::llround(a * 100) : 0;
-        if (small && amount_of(c) == a) {
+        std::int64_t c = 0;
+        if (exact_cents(a, 1e13, c)) {
             amount_cents.push_back(c);
             return;
         }

@@ -46,6 +46,9 @@ struct JournalColumns {
     double amount(std::size_t r) const {
         return in_cents() ? amount_of(amount_cents[r]) : amount_doubles[r];
     }
+    std::int64_t cents(std::size_t r) const {  // the amount times 100, rounded half away from zero
+        return in_cents() ? amount_cents[r] : cents_of(amount_doubles[r]);
+    }
     void add_amount(double a);  // the next row's amount
     std::vector<std::uint32_t> debit, credit;  // campo04, campo05: ids in accounts
     std::vector<std::uint32_t> history;        // campo06: an id in histories

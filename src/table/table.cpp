@@ -137,6 +137,10 @@ Table::Table(const TableDef& def, const CodePage& cp)
 Table::~Table() = default;
 
 const TableDef& Table::def() const { return store_->def_; }
+
+std::size_t Table::file_bytes() const {
+    return (store_->record_width_ + 1) * static_cast<std::size_t>(count());
+}
 const std::string& Table::alias() const { return store_->alias_; }
 
 Field Table::field(std::string_view name) const {

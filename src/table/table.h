@@ -48,6 +48,7 @@ public:
     bool bof() const;
     long recno() const;      // count() + 1 at the end of table
     long count() const;      // records, marked ones included
+    std::size_t file_bytes() const;  // the size of its records in its file, delete marks included
 
     // The current record's fields; the blank record at the end of table.
     // A read of another kind than the field's type is a RuntimeFailure,

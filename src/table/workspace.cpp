@@ -21,13 +21,6 @@ std::string upper_ascii(std::string_view s) {
     return out;
 }
 
-// The size of the table's file: one delete mark and the fields per record.
-std::size_t file_bytes(const Table& t) {
-    std::size_t record = 1;
-    for (const FieldDef& f : t.def().fields) record += static_cast<std::size_t>(f.width);
-    return record * static_cast<std::size_t>(t.count());
-}
-
 }  // namespace
 
 Workspace::Workspace(const CodePage& cp) : cp_(cp) {}
@@ -43,7 +36,7 @@ Table& Workspace::create(const TableDef& def, bool with_index) {
     const std::string wanted = upper_ascii(def.file);
     for (auto it = unwritten_.begin(); it != unwritten_.end(); ++it) {
         if (upper_ascii((*it)->def().file) != wanted) continue;
-        unwritten_bytes_ -= file_bytes(**it);
+        unwritten_bytes_ -= (*it)->file_bytes();
         unwritten_.erase(it);
         break;
     }
@@ -90,7 +83,7 @@ Table* Workspace::closed_of(std::string_view file) const {
 // (so a later table's file always wins, as if each had been written when it
 // closed) and they are all freed.
 void Workspace::close(std::unique_ptr<Table>& table) {
-    const std::size_t bytes = file_bytes(*table);
+    const std::size_t bytes = table->file_bytes();
     if (unwritten_bytes_ + bytes <= kUnwrittenBytes) {
         unwritten_bytes_ += bytes;
         unwritten_.push_back(std::move(table));
