@@ -1,9 +1,7 @@
 #include "input/line_parser.h"
 
-#include <cmath>
 #include <string>
 
-#include "common/failure.h"
 #include "common/number.h"
 #include "common/tables.h"
 #include "common/text.h"
@@ -14,48 +12,8 @@
 namespace sped::input {
 
 namespace {
-
-// Which export field fills a block table field: "campoNN" takes field NN,
-// "data" (block G) the entry date of field 3 once more, "linha" the line
-// number (source 0). -1 for a name of no such kind.
-int source_of(std::string_view name) {
-    if (name == "linha") return 0;
-    if (name == "data") return 3;
-    if (name.size() == 7 && name.substr(0, 5) == "campo") {
-        const char a = name[5], b = name[6];
-        if (a >= '0' && a <= '9' && b >= '0' && b <= '9') return (a - '0') * 10 + (b - '0');
-    }
-    return -1;
-}
-
-FieldType type_of(Conversion c) {
-    switch (c) {
-        case Conversion::Text: return FieldType::Text;
-        case Conversion::Date:
-        case Conversion::CloseDate: return FieldType::Date;
-        case Conversion::EntryNumber:
-        case Conversion::Amount:
-        case Conversion::LineNumber: return FieldType::Number;
-    }
-    return FieldType::Text;
-}
-
-// A magnitude below which every value fits a number field: with one byte
-// kept for a sign, 10^(integer digits - 1) - 1.
-double safe_below(int width, int decimals) {
-    const int digits = decimals > 0 ? width - decimals - 1 : width;
-    return std::pow(10.0, digits - 1) - 1;
-}
-
 constexpr std::string_view kTooWide = "Valor excede o tamanho do campo";
-
 }  // namespace
-
-bool LineParser::Slot::fits(double x) const {
-    if (!std::isfinite(x)) return false;
-    if (std::fabs(x) < safe_below) return true;
-    return num_text(x, width, decimals).front() != '*';
-}
 
 LineParser::LineParser(Run& run) : run_(run) {
     for (char letter : kBlockLetters) {
@@ -63,21 +21,7 @@ LineParser::LineParser(Run& run) : run_(run) {
         Block& block = blocks_[letter - 'A'];
         block.table = &run.ws.area(def.area);
         block.rule = record_rule(letter);
-        // The table's own fields, by position: field i is the i-th of its layout.
-        const std::vector<FieldDef>& fields = block.table->def().fields;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const FieldDef& fd = fields[i];
-            const int source = source_of(fd.name);
-            if (source < 0 || source > kMaxFields)
-                throw RuntimeFailure("Block table field without an export field: " + std::string(fd.name));
-            const Conversion c = source == 0 ? Conversion::LineNumber
-                                 : fd.name == "data" ? Conversion::Date
-                                                     : conversion(letter, source);
-            if (type_of(c) != fd.type)
-                throw RuntimeFailure("Block table field of an unexpected type: " + std::string(fd.name));
-            block.slots.push_back({table::Field{static_cast<int>(i)}, source, c, fd.width, fd.decimals,
-                                   safe_below(fd.width, fd.decimals)});
-        }
+        block.slots = block_slots(*block.table, letter);
     }
     const table::Table& g = *blocks_['G' - 'A'].table;
     g_amount_ = g.field("campo07");
@@ -86,7 +30,14 @@ LineParser::LineParser(Run& run) : run_(run) {
     g_history_ = g.field("campo06");
 }
 
-void LineParser::add_journal_row(const table::Table& g, Date date) {
+void LineParser::derive_journal(std::shared_ptr<const table::FileBytes> file, std::size_t rows) {
+    table::Table& g = *blocks_['G' - 'A'].table;
+    journal_rows_ = std::make_shared<JournalRows>(run_, g, std::move(file));
+    journal_rows_->reserve(rows);
+    g.set_row_deriver(journal_rows_);
+}
+
+void LineParser::add_journal_row(const table::Table& g, Date date, double amount) {
     // The texts as the table stores them: cut to their width, without
     // trailing blanks; the amount as its field rule left it.
     auto stored = [&](table::Field f, int source) {
@@ -94,7 +45,7 @@ void LineParser::add_journal_row(const table::Table& g, Date date) {
     };
     JournalColumns& j = *journal_;
     j.date.push_back(date.serial());
-    j.add_amount(g.number(g_amount_));
+    j.add_amount(amount);
     j.debit.push_back(j.accounts.id_of(stored(g_debit_, 4)));
     j.credit.push_back(j.accounts.id_of(stored(g_credit_, 5)));
     j.history.push_back(j.histories.id_of(stored(g_history_, 6)));
@@ -114,22 +65,7 @@ void LineParser::parse(std::string_view line, long line_number) {
         return;
     }
 
-    // Split from column 4: every "|" closes a field and counts, the first 13
-    // fields are kept; text after the last "|" is no field. (Splitting stops
-    // once the rest holds no "|", so the count is one plus the "|" there.)
-    fields_.fill(std::string_view());
-    fields_[1] = line.substr(1, 1);
-    int count = 1;
-    int next = 2;
-    // One pass over the bytes: fields are short, so a plain loop beats a
-    // search call per field.
-    std::size_t start = line.size() >= 3 ? 3 : line.size();
-    for (std::size_t i = start; i < line.size(); ++i) {
-        if (line[i] != '|') continue;
-        if (next <= kMaxFields) fields_[next++] = line.substr(start, i - start);
-        ++count;
-        start = i + 1;
-    }
+    const int count = split_fields(line, fields_);
 
     flags_[letter - 'A'] = true;
     // The kind of file follows every book record, whatever its count: its
@@ -139,7 +75,10 @@ void LineParser::parse(std::string_view line, long line_number) {
 
     Block& block = blocks_[letter - 'A'];
     bool too_wide = false;
-    store(block, line_number, too_wide);
+    if (journal_rows_ && letter == 'G' && journal_rows_->holds(line, line_number))
+        store_derived(block, line, line_number, too_wide);
+    else
+        store(block, line_number, too_wide);
 
     // One parser entry per line at most: a wrong count wins over a value
     // too wide for its field.
@@ -176,40 +115,44 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
             case Conversion::Text:
                 if (!v.empty()) t.put(s.field, v);
                 break;
-            case Conversion::Date: {
-                const Date d = date_of(s.source);
-                if (!d.empty()) t.put(s.field, d);
-                break;
-            }
+            case Conversion::Date:
             case Conversion::CloseDate: {
-                // Blank: the period end plus 20 days. When the period end is
-                // no valid date either, this program leaves the empty date
-                // (rule 012 refuses such a record anyway).
-                const Date d = is_empty(v) ? date_of(3) + 20 : date_of(s.source);
+                const Date d = slot_date(s, v, date_of);
                 if (!d.empty()) t.put(s.field, d);
                 break;
             }
             case Conversion::EntryNumber:
-            case Conversion::Amount: {
-                // A value too wide for its field is no runtime failure in this
-                // program: the field keeps 0 and the line gets entry "004",
-                // so the run log names the line.
-                double x = s.conversion == Conversion::Amount ? TC_V(v) : read_number(v);
-                if (!s.fits(x)) {
-                    too_wide = true;
-                    x = 0;
-                }
-                if (x != 0) t.put(s.field, x);
+            case Conversion::Amount:
+            case Conversion::LineNumber: {
+                const double x = slot_number(s, v, line_number, too_wide);
+                if (x != 0 || s.conversion == Conversion::LineNumber) t.put(s.field, x);
                 break;
             }
-            case Conversion::LineNumber:
-                t.put(s.field, static_cast<double>(line_number));
-                break;
         }
     }
     t.end_row();
     // The entry date "data" is the conversion of field 3.
-    if (journal_ != nullptr && &block == &blocks_['G' - 'A']) add_journal_row(t, date_of(3));
+    if (journal_ != nullptr && &block == &blocks_['G' - 'A'])
+        add_journal_row(t, date_of(3), t.number(g_amount_));
+}
+
+void LineParser::store_derived(Block& block, std::string_view line, long line_number, bool& too_wide) {
+    table::Table& t = *block.table;
+    // The numbers and the date are converted now, as store() would put
+    // them; the texts are read again from the line.
+    double numbers[kMaxFields + 1];
+    double amount = 0;
+    const std::vector<int>& fields = journal_rows_->number_fields();
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const Slot& s = block.slots[static_cast<std::size_t>(fields[k])];
+        const double x = slot_number(s, fields_[s.source], line_number, too_wide);
+        // A zero is left unwritten, so the field keeps the blank record's zero.
+        numbers[k] = x == 0 ? 0.0 : table::stored_number(x, t.field_def(s.field), scratch_);
+        if (s.field.index == g_amount_.index) amount = numbers[k];
+    }
+    const Date date = TC_D(run_, fields_[3]);
+    t.append_derived(journal_rows_->add(line, line_number, date, numbers));
+    if (journal_ != nullptr) add_journal_row(t, date, amount);
 }
 
 }  // namespace sped::input

@@ -3,10 +3,12 @@
 // parse: the field handles of the nine block tables, resolved once, the
 // field views of the current record and the block flags VTEMA to VTEMI.
 #include <array>
+#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "input/record_rules.h"
+#include "input/block_fields.h"
+#include "input/journal_rows.h"
 #include "run/journal_columns.h"
 #include "run/run.h"
 #include "table/table.h"
@@ -31,19 +33,13 @@ public:
     // of the table once the parse is over.
     void fill_journal(JournalColumns& columns) { journal_ = &columns; }
 
+    // From now on a journal line that lies in the bytes of `file` (the
+    // export, as ARQ_000 views it) is kept in BLOCO_G as a derived row: its
+    // fields are converted again from the line whenever they are read.
+    // `rows`: the most journal lines the parse can meet (the raw lines).
+    void derive_journal(std::shared_ptr<const table::FileBytes> file, std::size_t rows);
+
 private:
-    // One field of a block table and where its value comes from.
-    struct Slot {
-        table::Field field;
-        int source;             // export field number; 0 for the line number
-        Conversion conversion;
-        int width;
-        int decimals;
-        double safe_below;      // number fields: every smaller magnitude fits
-        // The number text of the field's width and decimals would not be
-        // asterisks, so the field can hold the value.
-        bool fits(double x) const;
-    };
     struct Block {
         table::Table* table = nullptr;
         const RecordRule* rule = nullptr;
@@ -51,15 +47,19 @@ private:
     };
 
     void store(Block& block, long line_number, bool& too_wide);
-    void add_journal_row(const table::Table& g, Date date);
+    // A journal line as a derived row: only the checks of its numbers are made now.
+    void store_derived(Block& block, std::string_view line, long line_number, bool& too_wide);
+    void add_journal_row(const table::Table& g, Date date, double amount);
 
     Run& run_;
     std::array<Block, 9> blocks_;
     std::array<bool, 9> flags_{};
     JournalColumns* journal_ = nullptr;
+    std::shared_ptr<JournalRows> journal_rows_;
     table::Field g_amount_, g_debit_, g_credit_, g_history_;
+    std::string scratch_;
     // VCAMPO: the fields of the current record, 1-based, views into the line.
-    std::array<std::string_view, kMaxFields + 1> fields_;
+    LineFields fields_;
 };
 
 }  // namespace sped::input

@@ -37,6 +37,10 @@ void VERIST000(Run& run) {
     size_up(columns->credit);
     size_up(columns->history);
     parser.fill_journal(*columns);
+    g.reserve(most);
+    // The journal rows are made again from the export's lines when read,
+    // instead of being stored: most are read by a walk or two at most.
+    if (auto file = arq.imported_file()) parser.derive_journal(std::move(file), most);
     arq.go_top();
     ESBARRA(run, 0);
 

@@ -156,6 +156,37 @@ void RowStore::append_view(std::string_view line) {
     offsets_.push_back(kView | (std::uint64_t{line.size()} << kViewLengthShift) | place);
 }
 
+std::shared_ptr<const FileBytes> RowStore::last_source() const {
+    return sources_.empty() ? nullptr : sources_.back().file;
+}
+
+void RowStore::set_deriver(std::shared_ptr<const RowDeriver> deriver) {
+    if (deriver_ && deriver_ != deriver) {
+        for (std::size_t r = 0; r < offsets_.size(); ++r)
+            if (is_derived(offsets_[r])) materialize_derived(r);
+    }
+    deriver_ = std::move(deriver);
+}
+
+void RowStore::append_derived(std::uint64_t key) {
+    if (!deriver_ || key > kKeyMask) throw RuntimeFailure("A derived record without its deriver");
+    offsets_.push_back(kDerived | key);
+}
+
+void RowStore::materialize_derived(std::size_t r) {
+    const std::uint64_t key = offsets_[r] & kKeyMask;
+    begin_record();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const int fi = static_cast<int>(i);
+        switch (slots_[i].type) {
+            case FieldType::Text: parts_[slots_[i].at] = deriver_->text(key, fi); break;
+            case FieldType::Number: put_number(fi, deriver_->number(key, fi)); break;
+            case FieldType::Date: put_date(fi, deriver_->date(key, fi)); break;
+        }
+    }
+    offsets_[r] = encode_record();
+}
+
 void RowStore::materialize(std::size_t r) {
     const std::string_view line = view_bytes(offsets_[r]);
     begin_record();
@@ -165,6 +196,7 @@ void RowStore::materialize(std::size_t r) {
 
 std::string_view RowStore::text(std::size_t r, int i) const {
     if (is_view(offsets_[r])) return view_text(view_bytes(offsets_[r]), i);
+    if (is_derived(offsets_[r])) return deriver_->text(offsets_[r] & kKeyMask, i);
     const char* rec = record(r);
     const std::uint32_t ord = slots_[i].at;
     const auto len = static_cast<unsigned char>(rec[binary_size_ + ord]);
@@ -172,22 +204,26 @@ std::string_view RowStore::text(std::size_t r, int i) const {
 }
 
 double RowStore::number(std::size_t r, int i) const {
+    if (is_derived(offsets_[r])) return deriver_->number(offsets_[r] & kKeyMask, i);
     double v;
     std::memcpy(&v, record(r) + slots_[i].at, sizeof v);
     return v;
 }
 
 std::int32_t RowStore::date(std::size_t r, int i) const {
+    if (is_derived(offsets_[r])) return deriver_->date(offsets_[r] & kKeyMask, i);
     std::int32_t v;
     std::memcpy(&v, record(r) + slots_[i].at, sizeof v);
     return v;
 }
 
 void RowStore::set_number(std::size_t r, int i, double v) {
+    if (is_derived(offsets_[r])) materialize_derived(r);
     std::memcpy(record(r) + slots_[i].at, &v, sizeof v);
 }
 
 void RowStore::set_date(std::size_t r, int i, std::int32_t v) {
+    if (is_derived(offsets_[r])) materialize_derived(r);
     std::memcpy(record(r) + slots_[i].at, &v, sizeof v);
 }
 
@@ -204,6 +240,7 @@ void RowStore::set_text(std::size_t r, int i, std::string_view v) {
         if (view_text(view_bytes(offsets_[r]), i) == v) return;
         materialize(r);
     }
+    if (is_derived(offsets_[r])) materialize_derived(r);
     char* rec = record(r);
     const std::uint32_t ord = slots_[i].at;
     const std::size_t old_len = static_cast<unsigned char>(rec[binary_size_ + ord]);
@@ -281,6 +318,17 @@ std::string_view RowStore::joined_text(std::size_t r, std::string& buf) const {
         while (n > 0 && line[n - 1] == ' ') --n;
         return line.substr(0, n);
     }
+    if (is_derived(offsets_[r])) {
+        // Each text padded to its width, the trailing blanks of the whole dropped.
+        buf.clear();
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            if (slots_[i].type != FieldType::Text) continue;
+            buf.append(deriver_->text(offsets_[r] & kKeyMask, static_cast<int>(i)));
+            buf.resize(text_starts_[slots_[i].at] + text_widths_[slots_[i].at], ' ');
+        }
+        while (!buf.empty() && buf.back() == ' ') buf.pop_back();
+        return buf;
+    }
     const char* rec = record(r);
     const auto* lens = reinterpret_cast<const unsigned char*>(rec + binary_size_);
     std::uint32_t last = text_count_;
@@ -309,7 +357,7 @@ void RowStore::keep_only(const std::vector<std::uint8_t>& keep) {
     std::size_t live = 0;
     for (std::size_t r = 0; r < offsets_.size(); ++r) {
         if (!keep[r]) continue;
-        if (is_view(offsets_[r])) {
+        if (is_view(offsets_[r]) || is_derived(offsets_[r])) {
             offsets.push_back(offsets_[r]);
             continue;
         }

@@ -15,6 +15,10 @@
 // bytes of an imported file: such a record is the line itself, its fields
 // taken by their widths, and costs no arena bytes. A write to it first
 // encodes it in the arena like any other record.
+//
+// Any table can also hold derived records: a key of a RowDeriver, which
+// gives the record's fields when they are read. Such a record costs only
+// its address; a write to it first encodes it in the arena.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +29,7 @@
 #include "common/table_def.h"
 #include "table/file_bytes.h"
 #include "table/pod_array.h"
+#include "table/row_deriver.h"
 
 namespace sped::table {
 
@@ -79,12 +84,20 @@ public:
     void set_date(std::size_t r, int i, std::int32_t v);
 
     void append_blank();
+    void reserve(std::size_t records) { offsets_.reserve(records); }
 
     // Records that are views into the bytes of `file`: the file is kept as
     // long as a record refers to it. Only for a table whose fields are all
     // texts; a line must be at most the record's width (cut before).
     void add_source(std::shared_ptr<const FileBytes> file);
     void append_view(std::string_view line);  // a view into the last source added
+    // The bytes of the last source added; null when there is none.
+    std::shared_ptr<const FileBytes> last_source() const;
+
+    // Records made by `deriver` from its keys. Records of an earlier deriver
+    // are encoded in the arena first, so they keep their contents.
+    void set_deriver(std::shared_ptr<const RowDeriver> deriver);
+    void append_derived(std::uint64_t key);  // a key of the deriver set
 
     // Builds one record at the arena's end without going through the blank
     // record: begin, then every field once in any order, then commit.
@@ -111,12 +124,20 @@ private:
         std::uint32_t at;   // numbers and dates: offset in the binary block; texts: ordinal
     };
 
-    // An address with this bit set is a view: the length and the place in
-    // the sources' bytes, counted over every source in the order added.
+    // An address with this bit set is a view: the length (below 2^22) and
+    // the place in the sources' bytes, counted over every source in the
+    // order added.
     static constexpr std::uint64_t kView = std::uint64_t{1} << 63;
     static constexpr unsigned kViewLengthShift = 40;
     static constexpr std::uint64_t kViewPlaceMask = (std::uint64_t{1} << kViewLengthShift) - 1;
     static bool is_view(std::uint64_t addr) { return (addr & kView) != 0; }
+    // An address with this bit set (and not kView) is a derived record: the
+    // deriver's key.
+    static constexpr std::uint64_t kDerived = std::uint64_t{1} << 62;
+    static constexpr std::uint64_t kKeyMask = kDerived - 1;
+    static bool is_derived(std::uint64_t addr) { return (addr & (kView | kDerived)) == kDerived; }
+    // Encodes a derived record in the arena, so that it can be written.
+    void materialize_derived(std::size_t r);
     std::string_view view_bytes(std::uint64_t addr) const;
     // A view record's field i: its bytes by width, trailing blanks dropped.
     std::string_view view_text(std::string_view line, int i) const;
@@ -143,6 +164,7 @@ private:
         std::uint64_t base;  // where its bytes start in the place of a view
     };
     std::vector<Source> sources_;
+    std::shared_ptr<const RowDeriver> deriver_;
     std::uint64_t source_end_ = 0;
     // Reads of views that move forward let the file's pages behind them go:
     // the place up to which they may go, and the next place to act at.

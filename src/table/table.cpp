@@ -308,6 +308,11 @@ void Table::append() {
     store_->appended();
 }
 
+void Table::reserve(std::size_t records) {
+    store_->rows_.reserve(records);
+    store_->deleted_.reserve(records);
+}
+
 void Table::begin_row() { store_->rows_.begin_record(); }
 
 void Table::put(Field f, std::string_view v) {
@@ -335,6 +340,18 @@ void Table::end_row() {
     store_->rows_.commit_record();
     store_->appended();
 }
+
+void Table::set_row_deriver(std::shared_ptr<const RowDeriver> deriver) {
+    ++store_->changes_;
+    store_->rows_.set_deriver(std::move(deriver));
+}
+
+void Table::append_derived(std::uint64_t key) {
+    store_->rows_.append_derived(key);
+    store_->appended();
+}
+
+std::shared_ptr<const FileBytes> Table::imported_file() const { return store_->rows_.last_source(); }
 
 std::string_view Table::joined_text(std::string& buf) const {
     const TableStore& s = *store_;
@@ -506,7 +523,7 @@ void Table::import_text(std::string_view file_name) {
     const std::string_view bytes = file->bytes();
     // A table of texts keeps its lines as views into the file's bytes;
     // other tables (and lines that lose a 0x1A) are encoded row by row.
-    const bool views = s.all_text_ && !bytes.empty() && s.record_width_ < (std::size_t{1} << 23);
+    const bool views = s.all_text_ && !bytes.empty() && s.record_width_ < (std::size_t{1} << 22);
     if (views) s.rows_.add_source(file);
     split_lines(bytes, s.record_width_, [&](std::string_view line, bool in_bytes) {
         if (views && in_bytes) {

@@ -25,6 +25,8 @@ struct Field {
 };
 
 class TableStore;  // rows, delete marks and index of one table (table.cpp)
+class RowDeriver;  // row_deriver.h
+class FileBytes;   // file_bytes.h
 
 class Table {
 public:
@@ -66,6 +68,7 @@ public:
     void set(Field f, const char* v) { set(f, std::string_view(v)); }
 
     void append();                 // a blank record after the last, made current
+    void reserve(std::size_t records);  // room for a bulk append, which then moves nothing
 
     // Appends one record encoded once, as append() and then set() of some
     // fields would: begin_row, then put of each field at most once (the
@@ -78,6 +81,15 @@ public:
     void put(Field f, Date v);
     void put(Field f, const char* v) { put(f, std::string_view(v)); }
     void end_row();
+
+    // Records made on demand from the keys of a deriver (row_deriver.h):
+    // set the deriver once, then append one record per key, made current as
+    // end_row makes it. A write to such a record stores it like any other.
+    void set_row_deriver(std::shared_ptr<const RowDeriver> deriver);
+    void append_derived(std::uint64_t key);
+    // The text file last imported into this table of texts, whose bytes
+    // its records view; null when there is none.
+    std::shared_ptr<const FileBytes> imported_file() const;
 
     // The current record's text fields, each padded to its width, joined,
     // the trailing blanks of the whole dropped (empty at the end of table).

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "input/loading.h"
 #include "run/journal_columns.h"
+#include "table/file_bytes.h"
 #include "load_fixture.h"
 
 namespace sped::test {
@@ -89,6 +91,49 @@ TEST(Verist000, FillsTheJournalColumnsAsTheTableHoldsThem) {
     }
     EXPECT_EQ(parsed.amount_cents, (std::vector<std::int64_t>{1001, 150, 0, -1}));
     EXPECT_TRUE(Date::from_serial(parsed.date[1]).empty());
+}
+
+TEST(Verist000, JournalRowsMadeFromTheirLinesReadAsStoredRows) {
+    // The journal lines of the export are kept as rows made again from the
+    // line when read. Each line is parsed once more from a copy, which is
+    // stored as a whole row, and every field of the two must match.
+    const std::vector<std::string> lines{
+        "|G|1|01022019|1.1 |2.2|900|10,005|x|",
+        "|G|12,5|31022019|" + std::string(25, '9') + "||   |-0,00|" + std::string(250, 'y') + "|",
+        "|G|12345678901|02022019| 1.1|2.2|9001234|99999999999999999|z|",
+        "|G|4|03022019|1.1|||-0,01|",
+        "  |G|5|0302|a|b|c|1|d|e|f|",
+        "|G|",
+        "|G|-0|01012019|1.1|2.2|001|1.234,56|texto com   |",
+    };
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    LoadFixture f;
+    f.load(bytes);
+    table::Table& g = f.block('G');
+    const long n = static_cast<long>(lines.size());
+    ASSERT_EQ(g.count(), n);
+
+    // Made from the export: a text is a view into its bytes.
+    const std::string_view file = f.run.ws.area(1).imported_file()->bytes();
+    g.go_to(1);
+    const std::string_view text = g.text(g.field("campo08"));
+    EXPECT_TRUE(text.data() >= file.data() && text.data() < file.data() + file.size());
+
+    table::Table& raw = f.run.ws.area(1);
+    for (long k = 1; k <= n; ++k) {
+        raw.go_to(k);
+        FCONTACAMPOS(f.run, std::string(trim(lines[static_cast<std::size_t>(k - 1)])));
+    }
+    ASSERT_EQ(g.count(), 2 * n);
+    for (long k = 1; k <= n; ++k) {
+        for (const FieldDef& field : g.def().fields) {
+            g.go_to(k);
+            const std::string made = g.padded(g.field(field.name));
+            g.go_to(n + k);
+            EXPECT_EQ(made, g.padded(g.field(field.name))) << "line " << k << ", " << field.name;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "input/block_fields.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/failure.h"
+#include "common/number.h"
+#include "common/tables.h"
+#include "input/loading.h"
+
+namespace sped::input {
+
+namespace {
+
+// Which export field fills a block table field: "campoNN" takes field NN,
+// "data" (block G) the entry date of field 3 once more, "linha" the line
+// number (source 0). -1 for a name of no such kind.
+int source_of(std::string_view name) {
+    if (name == "linha") return 0;
+    if (name == "data") return 3;
+    if (name.size() == 7 && name.substr(0, 5) == "campo") {
+        const char a = name[5], b = name[6];
+        if (a >= '0' && a <= '9' && b >= '0' && b <= '9') return (a - '0') * 10 + (b - '0');
+    }
+    return -1;
+}
+
+FieldType type_of(Conversion c) {
+    switch (c) {
+        case Conversion::Text: return FieldType::Text;
+        case Conversion::Date:
+        case Conversion::CloseDate: return FieldType::Date;
+        case Conversion::EntryNumber:
+        case Conversion::Amount:
+        case Conversion::LineNumber: return FieldType::Number;
+    }
+    return FieldType::Text;
+}
+
+// A magnitude below which every value fits a number field: with one byte
+// kept for a sign, 10^(integer digits - 1) - 1.
+double safe_below(int width, int decimals) {
+    const int digits = decimals > 0 ? width - decimals - 1 : width;
+    return std::pow(10.0, digits - 1) - 1;
+}
+
+}  // namespace
+
+int split_fields(std::string_view line, LineFields& fields) {
+    // Splitting stops once the rest holds no "|", so the count is one plus
+    // the "|" there. One pass over the bytes: fields are short, so a plain
+    // loop beats a search call per field.
+    fields.fill(std::string_view());
+    fields[1] = line.substr(1, 1);
+    int count = 1;
+    int next = 2;
+    std::size_t start = line.size() >= 3 ? 3 : line.size();
+    for (std::size_t i = start; i < line.size(); ++i) {
+        if (line[i] != '|') continue;
+        if (next <= kMaxFields) fields[next++] = line.substr(start, i - start);
+        ++count;
+        start = i + 1;
+    }
+    return count;
+}
+
+bool Slot::fits(double x) const {
+    if (!std::isfinite(x)) return false;
+    if (std::fabs(x) < safe_below) return true;
+    return num_text(x, width, decimals).front() != '*';
+}
+
+std::vector<Slot> block_slots(const table::Table& t, char letter) {
+    // The table's own fields, by position: field i is the i-th of its layout.
+    std::vector<Slot> slots;
+    const std::vector<FieldDef>& fields = t.def().fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef& fd = fields[i];
+        const int source = source_of(fd.name);
+        if (source < 0 || source > kMaxFields)
+            throw RuntimeFailure("Block table field without an export field: " + std::string(fd.name));
+        const Conversion c = source == 0 ? Conversion::LineNumber
+                             : fd.name == "data" ? Conversion::Date
+                                                 : conversion(letter, source);
+        if (type_of(c) != fd.type)
+            throw RuntimeFailure("Block table field of an unexpected type: " + std::string(fd.name));
+        slots.push_back({table::Field{static_cast<int>(i)}, source, c, fd.width, fd.decimals,
+                         safe_below(fd.width, fd.decimals)});
+    }
+    return slots;
+}
+
+double slot_number(const Slot& s, std::string_view v, long line_number, bool& too_wide) {
+    if (s.conversion == Conversion::LineNumber) return static_cast<double>(line_number);
+    double x = s.conversion == Conversion::Amount ? TC_V(v) : read_number(v);
+    if (!s.fits(x)) {
+        too_wide = true;
+        x = 0;
+    }
+    return x;
+}
+
+}  // namespace sped::input

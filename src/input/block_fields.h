@@ -1,0 +1,55 @@
+#pragma once
+// What the line parser and the journal's derived rows share: the split of a
+// record line into its fields (VCAMPO) and how each field of a block table
+// takes its value from them, so that a row made again later holds what
+// the parse stored.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "common/date.h"
+#include "common/text.h"
+#include "input/record_rules.h"
+#include "table/table.h"
+
+namespace sped::input {
+
+// The fields of a record, 1-based; a field the line does not have is empty.
+using LineFields = std::array<std::string_view, kMaxFields + 1>;
+
+// Splits a trimmed record line: field 1 is its second byte; from column 4
+// every "|" closes a field and counts, and the first 13 fields are kept;
+// text after the last "|" is no field. Returns the count of fields.
+int split_fields(std::string_view line, LineFields& fields);
+
+// One field of a block table and where its value comes from.
+struct Slot {
+    table::Field field;
+    int source;             // export field number; 0 for the line number
+    Conversion conversion;
+    int width;
+    int decimals;
+    double safe_below;      // number fields: every smaller magnitude fits
+    // The number text of the field's width and decimals would not be
+    // asterisks, so the field can hold the value.
+    bool fits(double x) const;
+};
+
+// The slots of the block table of a letter, in the table's field order.
+std::vector<Slot> block_slots(const table::Table& t, char letter);
+
+// The value of a number slot before the field rule. A value too wide for
+// its field is no runtime failure in this program: it gives 0 and sets
+// too_wide, so the line gets entry "004".
+double slot_number(const Slot& s, std::string_view v, long line_number, bool& too_wide);
+
+// The value of a date slot; date_of(n) is the conversion of field n. A
+// blank close date is the period end (field 3) plus 20 days; when that is
+// no valid date either, the empty date (rule 012 refuses such a record).
+template <class DateOf>
+Date slot_date(const Slot& s, std::string_view v, DateOf&& date_of) {
+    if (s.conversion == Conversion::CloseDate && is_empty(v)) return date_of(3) + 20;
+    return date_of(s.source);
+}
+
+}  // namespace sped::input

@@ -1,0 +1,99 @@
+#include "input/journal_rows.h"
+
+#include "input/loading.h"
+#include "table/field_rules.h"
+
+namespace sped::input {
+
+namespace {
+// The file's pages this far behind a forward read may go, checked at steps of this size.
+constexpr std::uint64_t kReleaseLag = std::uint64_t{1} << 20;
+constexpr std::uint64_t kReleaseStep = std::uint64_t{4} << 20;
+}  // namespace
+
+JournalRows::JournalRows(const Run& run, const table::Table& g, std::shared_ptr<const table::FileBytes> file)
+    : run_(run), slots_(block_slots(g, 'G')), defs_(g.def().fields), file_(std::move(file)) {
+    for (const Slot& s : slots_) {
+        const bool converted = s.conversion == Conversion::EntryNumber || s.conversion == Conversion::Amount;
+        number_at_.push_back(converted ? static_cast<int>(number_fields_.size()) : -1);
+        if (converted) number_fields_.push_back(s.field.index);
+    }
+}
+
+void JournalRows::reserve(std::size_t rows) {
+    lines_.reserve(rows);
+    line_numbers_.reserve(rows);
+    dates_.reserve(rows);
+    numbers_.reserve(rows * number_fields_.size());
+}
+
+bool JournalRows::holds(std::string_view line, long line_number) const {
+    if (line_number < 0 || static_cast<unsigned long long>(line_number) > 0xFFFFFFFFull) return false;
+    const std::string_view bytes = file_->bytes();
+    const auto from = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(line.data());
+    return !line.empty() && line.size() <= bytes.size() && at >= from && at - from <= bytes.size() - line.size() &&
+           line.size() < (std::size_t{1} << kLengthBits) &&
+           at - from < (std::uint64_t{1} << (64 - kLengthBits));
+}
+
+std::uint64_t JournalRows::add(std::string_view line, long line_number, Date entry_date,
+                               const double* numbers) {
+    for (std::size_t k = 0; k < number_fields_.size(); ++k) numbers_.push_back(numbers[k]);
+    const auto place = static_cast<std::uint64_t>(line.data() - file_->bytes().data());
+    lines_.push_back(place << kLengthBits | line.size());
+    line_numbers_.push_back(static_cast<std::uint32_t>(line_number));
+    dates_.push_back(entry_date.serial());
+    return lines_.size() - 1;
+}
+
+std::string_view JournalRows::line(std::uint64_t key) const {
+    const std::uint64_t place = lines_[key] >> kLengthBits;
+    if (place >= release_at_) {
+        // A walk in record order reads the file once; the pages it has left
+        // well behind need not stay in memory (a later read maps them again).
+        if (place >= kReleaseLag) file_->release_before(place - kReleaseLag);
+        release_at_ = place + kReleaseStep;
+    }
+    return file_->bytes().substr(place, lines_[key] & ((std::uint64_t{1} << kLengthBits) - 1));
+}
+
+std::string_view JournalRows::field(std::uint64_t key, int n) const {
+    if (key != split_key_) {
+        // The split of split_fields, taken a field at a time.
+        split_line_ = line(key);
+        fields_.fill(std::string_view());
+        fields_[1] = split_line_.substr(1, 1);
+        next_field_ = 2;
+        field_start_ = split_line_.size() >= 3 ? 3 : split_line_.size();
+        split_key_ = key;
+    }
+    const std::string_view l = split_line_;
+    for (std::size_t i = field_start_; next_field_ <= n && i < l.size(); ++i) {
+        if (l[i] != '|') continue;
+        fields_[next_field_++] = l.substr(field_start_, i - field_start_);
+        field_start_ = i + 1;
+    }
+    return fields_[n];
+}
+
+std::string_view JournalRows::text(std::uint64_t key, int i) const {
+    const Slot& s = slots_[static_cast<std::size_t>(i)];
+    const std::string_view v = table::stored_text(field(key, s.source), defs_[static_cast<std::size_t>(i)]);
+    // An empty text still points into the line, as a stored one does.
+    return v.data() != nullptr ? v : line(key).substr(0, 0);
+}
+
+double JournalRows::number(std::uint64_t key, int i) const {
+    const int at = number_at_[static_cast<std::size_t>(i)];
+    if (at >= 0) return numbers_[key * number_fields_.size() + static_cast<std::size_t>(at)];
+    return static_cast<double>(line_numbers_[key]);  // the line number, the only other number
+}
+
+std::int32_t JournalRows::date(std::uint64_t key, int i) const {
+    const Slot& s = slots_[static_cast<std::size_t>(i)];
+    if (s.conversion == Conversion::Date && s.source == 3) return dates_[key];
+    return slot_date(s, field(key, s.source), [&](int n) { return TC_D(run_, field(key, n)); }).serial();
+}
+
+}  // namespace sped::input
