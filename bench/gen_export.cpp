@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s <export path> [journal lines] [seed] [--fcont] [--quarterly] [--ref <path>]\n",
+                     "usage: %s <export path> [journal lines] [seed] [--fcont] [--quarterly] [--book G|B] [--ref <path>]\n",
                      argv[0]);
         return 2;
     }
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--fcont") options.book_type.clear();
         else if (a == "--quarterly") options.assessment = "T";
+        else if (a == "--book" && i + 1 < argc) options.book_type = argv[++i];
         else if (a == "--ref" && i + 1 < argc) ref_path = argv[++i];
         else if (positional == 0 && ++positional) options.journal_lines = std::atol(a.c_str());
         else if (positional == 1 && ++positional) options.seed = std::strtoull(a.c_str(), nullptr, 10);

@@ -8,6 +8,7 @@
 #include "run/error_table.h"
 #include "run/journal_columns.h"
 #include "run/walk_bar.h"
+#include "table/file_bytes.h"
 #include "table/huge_pages.h"
 
 namespace sped {
@@ -53,6 +54,10 @@ void VERIST000(Run& run) {
         parser.parse(trim(arq.joined_text(joined)), arq.recno());
         arq.skip();
     }
+
+    // Every line has been read; the export's pages need not stay in memory
+    // until a later read of a line brings them back.
+    if (auto file = arq.imported_file()) file->release_before(file->bytes().size());
 
     // Only columns of the whole table stand for it.
     if (g_before == 0 && columns->size() == static_cast<std::size_t>(g.count()))
