@@ -5,12 +5,6 @@
 
 namespace sped::input {
 
-namespace {
-// The file's pages this far behind a forward read may go, checked at steps of this size.
-constexpr std::uint64_t kReleaseLag = std::uint64_t{1} << 20;
-constexpr std::uint64_t kReleaseStep = std::uint64_t{4} << 20;
-}  // namespace
-
 JournalRows::JournalRows(const Run& run, const table::Table& g, std::shared_ptr<const table::FileBytes> file)
     : run_(run), slots_(block_slots(g, 'G')), defs_(g.def().fields), file_(std::move(file)) {
     for (const Slot& s : slots_) {
@@ -49,12 +43,9 @@ std::uint64_t JournalRows::add(std::string_view line, long line_number, Date ent
 
 std::string_view JournalRows::line(std::uint64_t key) const {
     const std::uint64_t place = lines_[key] >> kLengthBits;
-    if (place >= release_at_) {
-        // A walk in record order reads the file once; the pages it has left
-        // well behind need not stay in memory (a later read maps them again).
-        if (place >= kReleaseLag) file_->release_before(place - kReleaseLag);
-        release_at_ = place + kReleaseStep;
-    }
+    // A walk in record order reads the file once; the pages it has left
+    // well behind need not stay in memory (a later read maps them again).
+    release_.reached(*file_, place);
     return file_->bytes().substr(place, lines_[key] & ((std::uint64_t{1} << kLengthBits) - 1));
 }
 

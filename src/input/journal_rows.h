@@ -63,7 +63,7 @@ private:
     mutable int next_field_ = 0;             // the first field not split yet
     mutable std::size_t field_start_ = 0;    // where it starts in the line
     // Reads that move forward let the file's pages well behind them go.
-    mutable std::uint64_t release_at_ = 0;
+    mutable table::ForwardRelease release_;
 };
 
 }  // namespace sped::input

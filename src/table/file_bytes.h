@@ -4,6 +4,7 @@
 // or cleared), otherwise read into memory. The bytes never move while the
 // object lives, so tables can keep views into them.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,23 @@ private:
     std::size_t size_ = 0;
     bool mapped_ = false;
     std::string copy_;  // the bytes when the file is not mapped
+};
+
+// A reader moving forward through a file lets the pages well behind it go,
+// so a walk through a large file keeps only a few megabytes of it in
+// memory: at steps of 4 MiB, everything more than 1 MiB behind.
+class ForwardRelease {
+public:
+    void reached(const FileBytes& file, std::uint64_t offset) {
+        if (offset < next_) return;
+        if (offset >= kLag) file.release_before(static_cast<std::size_t>(offset - kLag));
+        next_ = offset + kStep;
+    }
+
+private:
+    static constexpr std::uint64_t kLag = std::uint64_t{1} << 20;
+    static constexpr std::uint64_t kStep = std::uint64_t{4} << 20;
+    std::uint64_t next_ = 0;
 };
 
 }  // namespace sped::table

@@ -16,9 +16,6 @@ namespace sped::table {
 namespace {
 constexpr std::int32_t kEmptyDate = std::numeric_limits<std::int32_t>::min();
 constexpr std::uint64_t kHugePage = std::uint64_t{1} << 21;
-// The file's pages this far behind a forward read may go, checked at steps of this size.
-constexpr std::uint64_t kReleaseLag = std::uint64_t{1} << 20;
-constexpr std::uint64_t kReleaseStep = std::uint64_t{4} << 20;
 }
 
 char* Arena::new_chunk(bool huge) {
@@ -122,12 +119,9 @@ std::string_view RowStore::view_bytes(std::uint64_t addr) const {
     std::size_t s = sources_.size() - 1;
     while (sources_[s].base > place) --s;  // one source but for repeated imports
     const Source& src = sources_[s];
-    if (place >= release_at_) {
-        // A walk in record order reads the file once; the pages it has left
-        // well behind need not stay in memory (a later read maps them again).
-        if (place >= src.base + kReleaseLag) src.file->release_before(place - src.base - kReleaseLag);
-        release_at_ = place + kReleaseStep;
-    }
+    // A walk in record order reads the file once; the pages it has left
+    // well behind need not stay in memory (a later read maps them again).
+    release_.reached(*src.file, place - src.base);
     return src.file->bytes().substr(place - src.base, length);
 }
 
@@ -385,7 +379,7 @@ void RowStore::clear() {
     offsets_.release();
     sources_.clear();
     source_end_ = 0;
-    release_at_ = 0;
+    release_ = ForwardRelease();
     live_ = 0;
     garbage_ = 0;
 }

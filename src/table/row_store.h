@@ -166,9 +166,8 @@ private:
     std::vector<Source> sources_;
     std::shared_ptr<const RowDeriver> deriver_;
     std::uint64_t source_end_ = 0;
-    // Reads of views that move forward let the file's pages behind them go:
-    // the place up to which they may go, and the next place to act at.
-    mutable std::uint64_t release_at_ = 0;
+    // Reads of views that move forward let the file's pages behind them go.
+    mutable ForwardRelease release_;
     std::vector<std::uint32_t> text_starts_;  // by text ordinal: offset in a view's line
     bool all_text_ = true;
     std::size_t live_ = 0;          // bytes of the current records

@@ -525,7 +525,10 @@ void Table::import_text(std::string_view file_name) {
     // other tables (and lines that lose a 0x1A) are encoded row by row.
     const bool views = s.all_text_ && !bytes.empty() && s.record_width_ < (std::size_t{1} << 22);
     if (views) s.rows_.add_source(file);
+    ForwardRelease release;
     split_lines(bytes, s.record_width_, [&](std::string_view line, bool in_bytes) {
+        // The split reads forward; what it has passed need not stay in memory.
+        if (in_bytes) release.reached(*file, static_cast<std::uint64_t>(line.data() - bytes.data()));
         if (views && in_bytes) {
             s.rows_.append_view(line);
             s.appended();
