@@ -1,13 +1,20 @@
 #pragma once
 // A growable array of plain values for the large per-row arrays of the
-// tables (record addresses, delete marks). It grows in place where the
-// system can (realloc of a large block remaps its pages instead of copying
-// them), so a table of a million rows never copies its addresses and never
-// holds two copies of them at once.
+// tables (record addresses, delete marks). On Linux an array of a megabyte
+// or more is a mapping of its own that grows by remapping its pages, never
+// by copying them, so a table of a million rows never copies its addresses
+// and never holds two copies of them at once. (The C library's realloc
+// copies such a block whenever it took it from its heap, which it does once
+// a large block has been freed.) Elsewhere it grows by realloc.
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "table/huge_pages.h"
 
@@ -20,21 +27,14 @@ class PodArray {
 public:
     PodArray() = default;
     PodArray(std::size_t n, T value) { assign(n, value); }
-    ~PodArray() { std::free(data_); }
+    ~PodArray() { free_block(); }
     PodArray(const PodArray&) = delete;
     PodArray& operator=(const PodArray&) = delete;
-    PodArray(PodArray&& o) noexcept : data_(o.data_), size_(o.size_), cap_(o.cap_) {
-        o.data_ = nullptr;
-        o.size_ = o.cap_ = 0;
-    }
+    PodArray(PodArray&& o) noexcept { swap(o); }
     PodArray& operator=(PodArray&& o) noexcept {
         if (this != &o) {
-            std::free(data_);
-            data_ = o.data_;
-            size_ = o.size_;
-            cap_ = o.cap_;
-            o.data_ = nullptr;
-            o.size_ = o.cap_ = 0;
+            release();
+            swap(o);
         }
         return *this;
     }
@@ -42,6 +42,7 @@ public:
         std::swap(data_, o.data_);
         std::swap(size_, o.size_);
         std::swap(cap_, o.cap_);
+        std::swap(mapped_, o.mapped_);
     }
 
     std::size_t size() const { return size_; }
@@ -68,9 +69,10 @@ public:
     void clear() { size_ = 0; }
     // Gives the memory back.
     void release() {
-        std::free(data_);
+        free_block();
         data_ = nullptr;
         size_ = cap_ = 0;
+        mapped_ = false;
     }
 
 private:
@@ -78,16 +80,47 @@ private:
         std::size_t cap = cap_ < 16 ? 16 : cap_ * 2;
         set_capacity(cap < need ? need : cap);
     }
+    static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+    static constexpr std::size_t kPage = 4096;
+    static std::size_t mapped_bytes(std::size_t cap) { return (cap * sizeof(T) + kPage - 1) / kPage * kPage; }
+
     void set_capacity(std::size_t cap) {
-        void* p = std::realloc(data_, cap * sizeof(T));
-        if (p == nullptr) throw std::bad_alloc();
+        if (cap > static_cast<std::size_t>(-1) / 2 / sizeof(T)) throw std::bad_alloc();
+        void* p = nullptr;
+#if defined(__linux__)
+        if (cap * sizeof(T) >= kMapFrom) {
+            if (mapped_) {
+                p = ::mremap(data_, mapped_bytes(cap_), mapped_bytes(cap), MREMAP_MAYMOVE);
+            } else {
+                p = ::mmap(nullptr, mapped_bytes(cap), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (p != MAP_FAILED && size_ > 0) std::memcpy(p, data_, size_ * sizeof(T));
+                if (p != MAP_FAILED) std::free(data_);
+            }
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            mapped_ = true;
+        }
+#endif
+        if (p == nullptr) {
+            p = std::realloc(data_, cap * sizeof(T));
+            if (p == nullptr) throw std::bad_alloc();
+        }
         data_ = static_cast<T*>(p);
         cap_ = cap;
         if (cap * sizeof(T) >= (std::size_t{4} << 20)) advise_huge_pages(data_, cap * sizeof(T));
     }
+    void free_block() {
+#if defined(__linux__)
+        if (mapped_) {
+            ::munmap(data_, mapped_bytes(cap_));
+            return;
+        }
+#endif
+        std::free(data_);
+    }
     T* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t cap_ = 0;
+    bool mapped_ = false;  // a mapping of its own, not a block of the C library
 };
 
 }  // namespace sped::table
