@@ -34,8 +34,9 @@ public:
     void fill_journal(JournalColumns& columns) { journal_ = &columns; }
 
     // From now on a journal line that lies in the bytes of `file` (the
-    // export, as ARQ_000 views it) is kept in BLOCO_G as a derived row: its
-    // fields are converted again from the line whenever they are read.
+    // export, as ARQ_000 views it) is kept in BLOCO_G as a derived row
+    // (journal_rows.h): its numbers and date as converted now, its texts
+    // taken again from the line whenever they are read.
     // `rows`: the most journal lines the parse can meet (the raw lines).
     void derive_journal(std::shared_ptr<const table::FileBytes> file, std::size_t rows);
 
@@ -47,7 +48,7 @@ private:
     };
 
     void store(Block& block, long line_number, bool& too_wide);
-    // A journal line as a derived row: only the checks of its numbers are made now.
+    // A journal line as a derived row: its numbers and date converted, its texts left in the line.
     void store_derived(Block& block, std::string_view line, long line_number, bool& too_wide);
     void add_journal_row(const table::Table& g, Date date, double amount);
 

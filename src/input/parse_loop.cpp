@@ -39,8 +39,8 @@ void VERIST000(Run& run) {
     size_up(columns->history);
     parser.fill_journal(*columns);
     g.reserve(most);
-    // The journal rows are made again from the export's lines when read,
-    // instead of being stored: most are read by a walk or two at most.
+    // The journal rows keep their texts in the export's lines instead of
+    // a stored copy: few walks read them, and those read them once.
     if (auto file = arq.imported_file()) parser.derive_journal(std::move(file), most);
     arq.go_top();
     ESBARRA(run, 0);
