@@ -131,14 +131,14 @@ void FCONT_1(Run& run) {
     fcont_periods(run, state);
 
     // 7. The I350/I355 groups of all periods follow the last I155 line.
-    // SPED350 is closed: its file written, its rows appended to the line
-    // store, taken from the table itself rather than read back from the
-    // file just written.
+    // SPED350 is closed and its rows appended to the line store, taken from
+    // the table itself rather than read back from its file; the closed
+    // table's file is written as every closed table's is (at once when it
+    // is large, else only if the run fails).
     run.ws.select(tables::SPED350.area);
     table::Table& results = run.ws.current();
-    results.flush();
     store.import_rows(results);
-    run.ws.discard_area();
+    run.ws.close_area();
 
     // 8 to 10.
     block_end_line(run, 'I', 12);

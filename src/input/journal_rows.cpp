@@ -1,24 +1,33 @@
 #include "input/journal_rows.h"
 
+#include "common/failure.h"
 #include "input/loading.h"
 #include "table/field_rules.h"
 
 namespace sped::input {
 
-JournalRows::JournalRows(const Run& run, const table::Table& g, std::shared_ptr<const table::FileBytes> file)
-    : run_(run), slots_(block_slots(g, 'G')), defs_(g.def().fields), file_(std::move(file)) {
+JournalRows::JournalRows(const Run& run, const table::Table& g, std::shared_ptr<const table::FileBytes> file,
+                         std::shared_ptr<const JournalColumns> columns)
+    : run_(run), slots_(block_slots(g, 'G')), defs_(g.def().fields), file_(std::move(file)),
+      columns_(std::move(columns)) {
+    // Each number comes from one place: the entry number, the amount (a
+    // column) and the line number, one field each.
+    int numbers[3] = {0, 0, 0};
     for (const Slot& s : slots_) {
-        const bool converted = s.conversion == Conversion::EntryNumber || s.conversion == Conversion::Amount;
-        number_at_.push_back(converted ? static_cast<int>(number_fields_.size()) : -1);
-        if (converted) number_fields_.push_back(s.field.index);
+        if (s.conversion == Conversion::EntryNumber) ++numbers[0];
+        if (s.conversion == Conversion::Amount) ++numbers[1];
+        if (s.conversion == Conversion::LineNumber) ++numbers[2];
+        if (s.conversion == Conversion::CloseDate || (s.conversion == Conversion::Date && s.source != 3))
+            throw RuntimeFailure("A journal date field other than the entry date");
     }
+    if (numbers[0] > 1 || numbers[1] > 1 || numbers[2] > 1)
+        throw RuntimeFailure("A journal number field of a kind met twice");
 }
 
 void JournalRows::reserve(std::size_t rows) {
     lines_.reserve(rows);
     line_numbers_.reserve(rows);
-    dates_.reserve(rows);
-    numbers_.reserve(rows * number_fields_.size());
+    entry_numbers_.reserve(rows);
 }
 
 bool JournalRows::holds(std::string_view line, long line_number) const {
@@ -31,14 +40,19 @@ bool JournalRows::holds(std::string_view line, long line_number) const {
            at - from < (std::uint64_t{1} << (64 - kLengthBits));
 }
 
-std::uint64_t JournalRows::add(std::string_view line, long line_number, Date entry_date,
-                               const double* numbers) {
-    for (std::size_t k = 0; k < number_fields_.size(); ++k) numbers_.push_back(numbers[k]);
+std::uint64_t JournalRows::add(std::string_view line, long line_number, double entry_number) {
     const auto place = static_cast<std::uint64_t>(line.data() - file_->bytes().data());
     lines_.push_back(place << kLengthBits | line.size());
     line_numbers_.push_back(static_cast<std::uint32_t>(line_number));
-    dates_.push_back(entry_date.serial());
+    entry_numbers_.push_back(entry_number);
+    if (lines_.size() != columns_->size()) throw RuntimeFailure("Journal rows out of step with their columns");
     return lines_.size() - 1;
+}
+
+void JournalRows::skip() {
+    lines_.push_back(0);
+    line_numbers_.push_back(0);
+    entry_numbers_.push_back(0);
 }
 
 std::string_view JournalRows::line(std::uint64_t key) const {
@@ -76,15 +90,13 @@ std::string_view JournalRows::text(std::uint64_t key, int i) const {
 }
 
 double JournalRows::number(std::uint64_t key, int i) const {
-    const int at = number_at_[static_cast<std::size_t>(i)];
-    if (at >= 0) return numbers_[key * number_fields_.size() + static_cast<std::size_t>(at)];
-    return static_cast<double>(line_numbers_[key]);  // the line number, the only other number
+    switch (slots_[static_cast<std::size_t>(i)].conversion) {
+        case Conversion::EntryNumber: return entry_numbers_[key];
+        case Conversion::Amount: return columns_->amount(key);
+        default: return static_cast<double>(line_numbers_[key]);  // the line number
+    }
 }
 
-std::int32_t JournalRows::date(std::uint64_t key, int i) const {
-    const Slot& s = slots_[static_cast<std::size_t>(i)];
-    if (s.conversion == Conversion::Date && s.source == 3) return dates_[key];
-    return slot_date(s, field(key, s.source), [&](int n) { return TC_D(run_, field(key, n)); }).serial();
-}
+std::int32_t JournalRows::date(std::uint64_t key, int) const { return columns_->date[key]; }
 
 }  // namespace sped::input

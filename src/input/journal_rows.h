@@ -1,16 +1,16 @@
 #pragma once
-// The journal's rows as BLOCO_G stores them, made on demand from the export
-// lines they were parsed from: a row costs the place of its line and its
-// numbers and entry date instead of its stored bytes. The numbers and the
-// date are kept as the parse stored them; the texts, which few walks read,
-// are taken again from the line, by the parser's own rules, when read.
+// The journal's rows as BLOCO_G stores them, made on demand. The journal
+// columns that the parse fills hold each row's entry date and amount; a row
+// adds the place of its export line, its line number and its entry number,
+// and its texts are cut from the line again, by the parser's own rules,
+// when read. A row costs about 20 bytes here instead of a stored row of 90.
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "input/block_fields.h"
+#include "run/journal_columns.h"
 #include "run/run.h"
 #include "table/file_bytes.h"
 #include "table/pod_array.h"
@@ -20,21 +20,21 @@ namespace sped::input {
 
 class JournalRows final : public table::RowDeriver {
 public:
-    // The rows of BLOCO_G (g) from lines of `file`, which the rows keep.
-    JournalRows(const Run& run, const table::Table& g, std::shared_ptr<const table::FileBytes> file);
+    // The rows of BLOCO_G (g) from lines of `file` and the rows of
+    // `columns`, which the parse fills row for row with BLOCO_G.
+    JournalRows(const Run& run, const table::Table& g, std::shared_ptr<const table::FileBytes> file,
+                std::shared_ptr<const JournalColumns> columns);
 
     // Room for this many rows, so that the parse never copies the arrays.
     void reserve(std::size_t rows);
     // Whether a record can be made from this trimmed line: it lies in the
     // file's bytes (and its number fits the row's place for it).
     bool holds(std::string_view line, long line_number) const;
-    // The number fields that the parse converts from the line (the entry
-    // number and the amount), in field order.
-    const std::vector<int>& number_fields() const { return number_fields_; }
-    // The key of a new row parsed from `line` (one that holds() accepts),
-    // with its entry date (the conversion of field 3) and the stored values
-    // of its number_fields().
-    std::uint64_t add(std::string_view line, long line_number, Date entry_date, const double* numbers);
+    // The columns' last row as a row made from `line` (one that holds()
+    // accepts), with its entry number as stored; returns its key.
+    std::uint64_t add(std::string_view line, long line_number, double entry_number);
+    // The columns' last row is a row stored in the table instead.
+    void skip();
 
     std::string_view text(std::uint64_t key, int i) const override;
     double number(std::uint64_t key, int i) const override;
@@ -50,13 +50,11 @@ private:
     const Run& run_;
     std::vector<Slot> slots_;
     std::vector<FieldDef> defs_;
-    std::vector<int> number_fields_;
-    std::vector<int> number_at_;             // by field: its place in number_fields_, or -1
     std::shared_ptr<const table::FileBytes> file_;
+    std::shared_ptr<const JournalColumns> columns_;  // key r is their row r
     table::PodArray<std::uint64_t> lines_;   // by key: place in the file << kLengthBits | length
-    table::PodArray<std::uint32_t> line_numbers_;  // by key
-    table::PodArray<std::int32_t> dates_;    // by key: the entry date's serial
-    table::PodArray<double> numbers_;        // by key, number_fields().size() each
+    table::PodArray<std::uint32_t> line_numbers_;
+    table::PodArray<double> entry_numbers_;
     mutable std::uint64_t split_key_ = ~std::uint64_t{0};
     mutable std::string_view split_line_;
     mutable LineFields fields_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/failure.h"
 #include "common/number.h"
 #include "common/tables.h"
 #include "common/text.h"
@@ -30,9 +31,11 @@ LineParser::LineParser(Run& run) : run_(run) {
     g_history_ = g.field("campo06");
 }
 
-void LineParser::derive_journal(std::shared_ptr<const table::FileBytes> file, std::size_t rows) {
+void LineParser::derive_journal(std::shared_ptr<const table::FileBytes> file,
+                                std::shared_ptr<const JournalColumns> columns, std::size_t rows) {
+    if (!columns || columns.get() != journal_) throw RuntimeFailure("Journal rows without the columns being filled");
     table::Table& g = *blocks_['G' - 'A'].table;
-    journal_rows_ = std::make_shared<JournalRows>(run_, g, std::move(file));
+    journal_rows_ = std::make_shared<JournalRows>(run_, g, std::move(file), std::move(columns));
     journal_rows_->reserve(rows);
     g.set_row_deriver(journal_rows_);
 }
@@ -132,27 +135,28 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
     }
     t.end_row();
     // The entry date "data" is the conversion of field 3.
-    if (journal_ != nullptr && &block == &blocks_['G' - 'A'])
+    if (journal_ != nullptr && &block == &blocks_['G' - 'A']) {
         add_journal_row(t, date_of(3), t.number(g_amount_));
+        if (journal_rows_) journal_rows_->skip();
+    }
 }
 
 void LineParser::store_derived(Block& block, std::string_view line, long line_number, bool& too_wide) {
     table::Table& t = *block.table;
     // The numbers and the date are converted now, as store() would put
-    // them; the texts are read again from the line.
-    double numbers[kMaxFields + 1];
+    // them: the date and the amount into the columns, the entry number into
+    // the row; the texts are read again from the line.
+    double entry_number = 0;
     double amount = 0;
-    const std::vector<int>& fields = journal_rows_->number_fields();
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        const Slot& s = block.slots[static_cast<std::size_t>(fields[k])];
+    for (const Slot& s : block.slots) {
+        if (s.conversion != Conversion::EntryNumber && s.conversion != Conversion::Amount) continue;
         const double x = slot_number(s, fields_[s.source], line_number, too_wide);
         // A zero is left unwritten, so the field keeps the blank record's zero.
-        numbers[k] = x == 0 ? 0.0 : table::stored_number(x, t.field_def(s.field), scratch_);
-        if (s.field.index == g_amount_.index) amount = numbers[k];
+        const double stored = x == 0 ? 0.0 : table::stored_number(x, t.field_def(s.field), scratch_);
+        (s.conversion == Conversion::Amount ? amount : entry_number) = stored;
     }
-    const Date date = TC_D(run_, fields_[3]);
-    t.append_derived(journal_rows_->add(line, line_number, date, numbers));
-    if (journal_ != nullptr) add_journal_row(t, date, amount);
+    add_journal_row(t, TC_D(run_, fields_[3]), amount);
+    t.append_derived(journal_rows_->add(line, line_number, entry_number));
 }
 
 }  // namespace sped::input

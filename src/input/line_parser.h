@@ -37,8 +37,10 @@ public:
     // export, as ARQ_000 views it) is kept in BLOCO_G as a derived row
     // (journal_rows.h): its numbers and date as converted now, its texts
     // taken again from the line whenever they are read.
-    // `rows`: the most journal lines the parse can meet (the raw lines).
-    void derive_journal(std::shared_ptr<const table::FileBytes> file, std::size_t rows);
+    // `columns` are those given to fill_journal; `rows` the most journal
+    // lines the parse can meet (the raw lines).
+    void derive_journal(std::shared_ptr<const table::FileBytes> file,
+                        std::shared_ptr<const JournalColumns> columns, std::size_t rows);
 
 private:
     struct Block {

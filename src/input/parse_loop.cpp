@@ -41,7 +41,7 @@ void VERIST000(Run& run) {
     g.reserve(most);
     // The journal rows keep their texts in the export's lines instead of
     // a stored copy: few walks read them, and those read them once.
-    if (auto file = arq.imported_file()) parser.derive_journal(std::move(file), most);
+    if (auto file = arq.imported_file()) parser.derive_journal(std::move(file), columns, most);
     arq.go_top();
     ESBARRA(run, 0);
 

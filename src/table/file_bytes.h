@@ -39,7 +39,7 @@ private:
 
 // A reader moving forward through a file lets the pages well behind it go,
 // so a walk through a large file keeps only a few megabytes of it in
-// memory: at steps of 4 MiB, everything more than 1 MiB behind.
+// memory: at steps of 1 MiB, everything more than 1 MiB behind.
 class ForwardRelease {
 public:
     void reached(const FileBytes& file, std::uint64_t offset) {
@@ -50,7 +50,7 @@ public:
 
 private:
     static constexpr std::uint64_t kLag = std::uint64_t{1} << 20;
-    static constexpr std::uint64_t kStep = std::uint64_t{4} << 20;
+    static constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
     std::uint64_t next_ = 0;
 };
 
