@@ -96,12 +96,15 @@ TEST(Verist000, FillsTheJournalColumnsAsTheTableHoldsThem) {
 TEST(Verist000, JournalRowsMadeFromTheirLinesReadAsStoredRows) {
     // The journal lines of the export are kept as rows made again from the
     // line when read. Each line is parsed once more from a copy, which is
-    // stored as a whole row, and every field of the two must match.
+    // stored as a whole row, and every field of the two must match. A line
+    // that loses a 0x1A is no longer the export's bytes and is stored; the
+    // rows after it must still find their own values.
     const std::vector<std::string> lines{
         "|G|1|01022019|1.1 |2.2|900|10,005|x|",
         "|G|12,5|31022019|" + std::string(25, '9') + "||   |-0,00|" + std::string(250, 'y') + "|",
         "|G|12345678901|02022019| 1.1|2.2|9001234|99999999999999999|z|",
         "|G|4|03022019|1.1|||-0,01|",
+        "|G|8|0402\x1a" "2019|3.3|4.4|002|7,50|apos|",
         "  |G|5|0302|a|b|c|1|d|e|f|",
         "|G|",
         "|G|-0|01012019|1.1|2.2|001|1.234,56|texto com   |",
@@ -123,7 +126,9 @@ TEST(Verist000, JournalRowsMadeFromTheirLinesReadAsStoredRows) {
     table::Table& raw = f.run.ws.area(1);
     for (long k = 1; k <= n; ++k) {
         raw.go_to(k);
-        FCONTACAMPOS(f.run, std::string(trim(lines[static_cast<std::size_t>(k - 1)])));
+        std::string copy(trim(lines[static_cast<std::size_t>(k - 1)]));
+        std::erase(copy, '\x1a');
+        FCONTACAMPOS(f.run, copy);
     }
     ASSERT_EQ(g.count(), 2 * n);
     for (long k = 1; k <= n; ++k) {
