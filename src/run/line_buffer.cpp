@@ -83,15 +83,61 @@ void LineBuffer::append(std::string_view line) {
     p[1] = static_cast<char>(line.size() >> 8);
     std::memcpy(p + 2, line.data(), line.size());
     c.used += need;
+    count_line(line, count_);
     ++count_;
+}
+
+LineBuffer::IdLines& LineBuffer::lines_of(std::string_view id) {
+    auto is = [&](std::size_t k) {
+        const IdLines& e = ids_[k];
+        return e.length == id.size() && std::memcmp(e.id, id.data(), id.size()) == 0;
+    };
+    for (const std::size_t k : recent_)
+        if (k < ids_.size() && is(k)) return ids_[k];
+    std::size_t k = 0;
+    while (k < ids_.size() && !is(k)) ++k;
+    if (k == ids_.size()) {
+        IdLines e{};
+        std::memcpy(e.id, id.data(), id.size());
+        e.length = id.size();
+        e.first = -1;
+        ids_.push_back(e);
+    }
+    recent_[1] = recent_[0];
+    recent_[0] = k;
+    return ids_[k];
+}
+
+void LineBuffer::count_line(std::string_view stored, long index) {
+    IdLines& e = lines_of(record_id(stored));
+    if (e.count++ == 0) e.first = index;
+}
+
+void LineBuffer::count_again() {
+    ids_.clear();
+    long i = 0;
+    each([&](std::string_view line) { count_line(line, i++); });
+}
+
+long LineBuffer::first_of(std::string_view id) const {
+    for (const IdLines& e : ids_)
+        if (e.count > 0 && e.length == id.size() && std::memcmp(e.id, id.data(), id.size()) == 0) return e.first;
+    return -1;
 }
 
 void LineBuffer::take(LineBuffer& other) {
     for (auto& [i, text] : other.replaced_) replaced_.emplace_back(i + count_, std::move(text));
     for (Chunk& c : other.chunks_) chunks_.push_back(std::move(c));
+    for (const IdLines& o : other.ids_) {
+        if (o.count == 0) continue;
+        IdLines& e = lines_of(std::string_view(o.id, o.length));
+        if (e.count == 0) e.first = o.first + count_;
+        e.count += o.count;
+    }
     count_ += other.count_;
     other.chunks_.clear();
     other.replaced_.clear();
+    other.ids_.clear();
     other.count_ = 0;
 }
 
@@ -99,10 +145,20 @@ void LineBuffer::replace(long i, std::string_view line) {
     const std::string text(stored_form(line));
     auto at = std::lower_bound(replaced_.begin(), replaced_.end(), i,
                                [](const auto& r, long index) { return r.first < index; });
-    if (at != replaced_.end() && at->first == i)
+    if (at != replaced_.end() && at->first == i) {
+        if (record_id(at->second) == record_id(text)) {
+            at->second = text;
+            return;
+        }
         at->second = text;
-    else
+    } else {
+        const bool same_id = first_of(record_id(text)) == i;
         replaced_.insert(at, {i, text});
+        // The usual replacement, of a first line by one of its own id,
+        // leaves every count as it was.
+        if (same_id) return;
+    }
+    count_again();
 }
 
 LineBuffer* LineBuffers::of(int area) {

@@ -43,6 +43,17 @@ public:
     void replace(long i, std::string_view line);
     long size() const { return count_; }
 
+    // The lines by record id (see record_id), kept as lines come, so that
+    // counts and searches by id need no walk over the lines.
+    // The index of the first line with that id; -1 when none has it.
+    long first_of(std::string_view id) const;
+    // Calls f(id, number of lines) for every id the lines carry, in the order first met.
+    template <class F>
+    void each_id(F&& f) const {
+        for (const IdLines& e : ids_)
+            if (e.count > 0) f(std::string_view(e.id, e.length), e.count);
+    }
+
     // Calls f(stored line) for every line, in order.
     template <class F>
     void each(F&& f) const {
@@ -73,9 +84,21 @@ private:
         std::size_t used = 0;
         std::size_t capacity = 0;
     };
+    struct IdLines {
+        char id[4];
+        std::size_t length;
+        long count;
+        long first;  // index of the first line
+    };
+    IdLines& lines_of(std::string_view id);
+    void count_line(std::string_view stored, long index);
+    void count_again();  // counts every line anew
+
     std::vector<Chunk> chunks_;
     long count_ = 0;
     std::vector<std::pair<long, std::string>> replaced_;  // by index, ascending
+    std::vector<IdLines> ids_;  // in the order first met
+    std::size_t recent_[2] = {0, 0};  // the entries of ids_ found last: runs of lines alternate between few ids
 };
 
 // The line tables whose lines are held in a buffer, by work area.
