@@ -33,6 +33,9 @@ public:
     // full walk of journal_posting.h would (the bar included); false, with
     // nothing changed, when the running sums cannot be used for it.
     bool post(Run& run, table::Table& balan, const BalanFields& f);
+    // True once the running sums have given a month's trial balance and
+    // may give the next one.
+    bool in_use() const { return usable_ && started_; }
 
 private:
     bool start(Run& run, table::Table& balan, const BalanFields& f, const std::vector<std::uint32_t>& row_of);
