@@ -146,7 +146,7 @@ void LineBuffer::append(std::string_view line) {
     char* p = c.bytes.get() + c.used;
     p[0] = static_cast<char>(line.size() & 0xFF);
     p[1] = static_cast<char>(line.size() >> 8);
-    std::memcpy(p + 2, line.data(), line.size());
+    if (!line.empty()) std::memcpy(p + 2, line.data(), line.size());
     c.used += need;
     count_line(line, count_);
     ++count_;
@@ -174,17 +174,14 @@ const char* LineBuffer::bytes_of(const Chunk& c, ChunkReader& reader) {
 }
 
 LineBuffer::IdLines& LineBuffer::lines_of(std::string_view id) {
-    auto is = [&](std::size_t k) {
-        const IdLines& e = ids_[k];
-        return e.length == id.size() && std::memcmp(e.id, id.data(), id.size()) == 0;
-    };
+    auto is = [&](std::size_t k) { return ids_[k].is(id); };
     for (const std::size_t k : recent_)
         if (k < ids_.size() && is(k)) return ids_[k];
     std::size_t k = 0;
     while (k < ids_.size() && !is(k)) ++k;
     if (k == ids_.size()) {
         IdLines e{};
-        std::memcpy(e.id, id.data(), id.size());
+        if (!id.empty()) std::memcpy(e.id, id.data(), id.size());
         e.length = id.size();
         e.first = -1;
         ids_.push_back(e);
@@ -207,7 +204,7 @@ void LineBuffer::count_again() {
 
 long LineBuffer::first_of(std::string_view id) const {
     for (const IdLines& e : ids_)
-        if (e.count > 0 && e.length == id.size() && std::memcmp(e.id, id.data(), id.size()) == 0) return e.first;
+        if (e.count > 0 && e.is(id)) return e.first;
     return -1;
 }
 

@@ -14,6 +14,7 @@
 // made (or written), chunks stay in memory.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,6 +112,9 @@ private:
         std::size_t length;
         long count;
         long first;  // index of the first line
+        bool is(std::string_view other) const {
+            return length == other.size() && (length == 0 || std::memcmp(id, other.data(), length) == 0);
+        }
     };
     IdLines& lines_of(std::string_view id);
     void count_line(std::string_view stored, long index);
