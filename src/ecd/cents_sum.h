@@ -30,6 +30,11 @@ public:
     }
     static double value_of(std::int64_t cents) { return amount_of(cents); }
 
+    // True when the field holds a sum of that many cents.
+    bool holds(std::int64_t cents) const { return cents <= max_ && cents >= min_; }
+    // The largest magnitude of a sum the field holds whatever its sign.
+    std::int64_t widest_either_sign() const { return max_ < -min_ ? max_ : -min_; }
+
     // The sum, in cents, that the field stores after `amount` is added to
     // `sum`. A sum too wide for the field fails as writing it would: the
     // double sum goes through stored_number, which names field and value.
@@ -38,7 +43,7 @@ public:
         std::int64_t a = 0;
         if (cents_of(amount, a)) {
             const std::int64_t r = sum + a;
-            if (r <= max_ && r >= min_) return r;
+            if (holds(r)) return r;
         }
         return slow_add(sum, amount, scratch);
     }
@@ -46,7 +51,7 @@ public:
     // The same for an amount known as whole cents.
     std::int64_t add_cents(std::int64_t sum, std::int64_t amount, std::string& scratch) const {
         const std::int64_t r = sum + amount;
-        if (r <= max_ && r >= min_) return r;
+        if (holds(r)) return r;
         return slow_add(sum, value_of(amount), scratch);
     }
 

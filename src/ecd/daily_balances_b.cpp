@@ -28,8 +28,17 @@ int bar_position(long k, double total) {
 void write_day_lines(Run& run, DailyBalances& days, Date day) {
     auto moved = [&](long r) { return days.debit[r - 1] != 0 || days.credit[r - 1] != 0; };
     if (std::none_of(days.posted.begin(), days.posted.end(), moved)) return;
-    std::sort(days.posted.begin(), days.posted.end(),
-              [&](long a, long b) { return days.place[a - 1] < days.place[b - 1]; });
+    // Into code order: a day that names many of the accounts takes them
+    // from a walk of the code order (when it holds every row), one that
+    // names few sorts them.
+    if (days.by_place.size() == days.is_posted.size() && days.posted.size() * 16 >= days.by_place.size()) {
+        days.posted.clear();
+        for (const long r : days.by_place)
+            if (days.is_posted[r - 1]) days.posted.push_back(r);
+    } else {
+        std::sort(days.posted.begin(), days.posted.end(),
+                  [&](long a, long b) { return days.place[a - 1] < days.place[b - 1]; });
+    }
     records::RecordBuilder rec(run);
     ANEXAI_300(run, rec.build("I300", {FRETDATA(day)}));
     table::Table& t = days.t;
@@ -81,7 +90,11 @@ DailyBalances::DailyBalances(Run& run, table::Table& baldia)
       debit(static_cast<std::size_t>(baldia.count()), 0),
       credit(static_cast<std::size_t>(baldia.count()), 0) {
     long p = 0;
-    for (t.go_top(); !t.eof(); t.skip()) place[t.recno() - 1] = p++;
+    by_place.reserve(place.size());
+    for (t.go_top(); !t.eof(); t.skip()) {
+        place[t.recno() - 1] = p++;
+        by_place.push_back(t.recno());
+    }
     const JournalColumns& j = journal_columns(run);
     table::Table& g = run.ws.area(tables::BLOCO_G.area);
     row_of = account_rows(j.accounts, t, g.field_def(g.field("campo04")).width);

@@ -40,6 +40,7 @@ struct DailyBalances {
     std::vector<long> posted;     // record numbers, each once
     std::vector<char> is_posted;  // by record number - 1
     std::vector<long> place;      // code-order place, by record number - 1
+    std::vector<long> by_place;   // record numbers in code order
     std::vector<int> bar;         // the bar positions of one day's pass, computed once
     bool bar_known = false;
 

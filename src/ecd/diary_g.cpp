@@ -112,7 +112,9 @@ private:
     std::vector<char> blank_account_;       // by account id
 
     // Scratch texts, reused for every line.
-    std::string number_, amount_, chist_;
+    std::string number_, amount_, chist_, date_text_;
+    std::int32_t date_ = 0;                 // the date of date_text_
+    bool date_known_ = false;
     std::string_view history_;              // CHIST, trimmed, in chist_
     std::vector<std::uint32_t> members_;    // the group's rows, in the order taken
 };
@@ -121,8 +123,14 @@ void Diary::entry_line(double entry, std::uint32_t first_row, double amount) {
     number_.clear();
     append_num_text(number_, entry, 20, 0);
     amount_text(amount);
-    ANEXAI_200(run_, rec_.build("I200", {trim(number_), FRETDATA(Date::from_serial(j_.date[first_row])),
-                                         amount_, code(first_row).closing ? "E" : "N", ""}));
+    // Entries of one date follow one another: its text is made once for them.
+    const std::int32_t date = j_.date[first_row];
+    if (!date_known_ || date != date_) {
+        date_text_ = FRETDATA(Date::from_serial(date));
+        date_ = date;
+        date_known_ = true;
+    }
+    ANEXAI_200(run_, rec_.build("I200", {trim(number_), date_text_, amount_, code(first_row).closing ? "E" : "N", ""}));
 }
 
 void Diary::form_history_text(std::uint32_t row, Lookup lookup) {

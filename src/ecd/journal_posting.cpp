@@ -9,6 +9,7 @@
 #include "ecd/bar_steps.h"
 #include "run/journal_columns.h"
 #include "ecd/account_sums.h"
+#include "ecd/month_postings.h"
 
 namespace sped {
 
@@ -24,6 +25,8 @@ Amounts amounts(const table::Table& balan, const BalanFields& f) {
 }
 
 void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEntries closing) {
+    // In the month loop the running sums give the same table in one walk.
+    if (closing == ClosingEntries::Posted && run.month_postings && run.month_postings->post(run, balan, f)) return;
     const JournalColumns& j = journal_columns(run);
     table::Table& g = run.ws.area(tables::BLOCO_G.area);
     // The debit and credit accounts are fields of the same width.

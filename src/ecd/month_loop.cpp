@@ -5,6 +5,7 @@
 #include "common/tables.h"
 #include "ecd/daily_balances_b.h"
 #include "ecd/diary_g.h"
+#include "ecd/month_postings.h"
 #include "records/line_append.h"
 #include "run/files.h"
 
@@ -58,6 +59,7 @@ void run_month_loop(Run& run, const MonthLoop& loop) {
     const Date dap2max = run.st.DAP2.get("DAP2");
 
     // 4. The month parts: each from DAP1 to the end of its calendar month.
+    const MonthPostingsScope running_sums(run);
     while (run.st.DAP1.get("DAP1") <= dap2max) {
         close_area(run, tables::BALAN.area);
         close_area(run, tables::BALDIA.area);

@@ -12,10 +12,8 @@ std::string count_text(long count, int /*width*/) { return std::to_string(count)
 
 void block_end_line(Run& run, char letter, int width) {
     long n = 0;
-    each_stored_line(run, tables::SPEDF, [&](std::string_view line) {
-        const std::string_view id = record_id(line);
-        if (!id.empty() && id.front() == letter) ++n;
-    });
+    for (const auto& [id, lines] : record_counts(run, tables::SPEDF))
+        if (!id.empty() && id.front() == letter) n += lines;
     const std::string id = std::string(1, letter) + "990";
     ANEXA78(run, records::record_line(records::separator(run), id, {count_text(n + 1, width)}));
 }
@@ -27,15 +25,14 @@ long block9_trailer(Run& run, std::span<const std::string_view> ids) {
 
     // 2. Count every stored line, 9001 included, by its record id.
     std::vector<long> counts(ids.size(), 0);
-    each_stored_line(run, tables::SPEDF, [&](std::string_view line) {
-        const std::string_view id = record_id(line);
+    for (const auto& [id, lines] : record_counts(run, tables::SPEDF)) {
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (id == ids[i]) {
-                ++counts[i];
+                counts[i] += lines;
                 break;
             }
         }
-    });
+    }
 
     // 3. One 9900 line per listed id with lines, in list order.
     long n = 0;

@@ -31,13 +31,28 @@ void replace_line(table::Table& t, std::string_view line) {
 
 std::string_view stored_line(const table::Table& t, std::string& buf) { return t.joined_text(buf); }
 
+std::vector<std::pair<std::string, long>> record_counts(Run& run, const TableDef& lines) {
+    std::vector<std::pair<std::string, long>> counts;
+    if (const LineBuffer* b = run.line_buffers.of(lines.area)) {
+        b->each_id([&](std::string_view id, long n) { counts.emplace_back(id, n); });
+        return counts;
+    }
+    each_stored_line(run, lines, [&](std::string_view line) {
+        const std::string_view id = record_id(line);
+        for (auto& [known, n] : counts) {
+            if (known == id) {
+                ++n;
+                return;
+            }
+        }
+        counts.emplace_back(id, 1);
+    });
+    return counts;
+}
+
 bool replace_first_line(Run& run, const TableDef& lines, std::string_view id, std::string_view line) {
     if (LineBuffer* b = run.line_buffers.of(lines.area)) {
-        long at = -1, i = 0;
-        b->each([&](std::string_view stored) {
-            if (at < 0 && record_id(stored) == id) at = i;
-            ++i;
-        });
+        const long at = b->first_of(id);
         if (at < 0) return false;
         b->replace(at, line);
         return true;

@@ -10,6 +10,8 @@
 // table then stays empty until a runtime failure hands it the lines.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/table_def.h"
 #include "run/line_buffer.h"
@@ -47,6 +49,10 @@ void each_stored_line(Run& run, const TableDef& lines, F&& f) {
         f(stored_line(t, buf));
     }
 }
+
+// The record ids of the line table's lines (see record_id), in the order
+// first met, each with the number of lines that carry it.
+std::vector<std::pair<std::string, long>> record_counts(Run& run, const TableDef& lines);
 
 // Replaces the first line, from the top, whose record id is id; false when
 // no line has it.

@@ -1,5 +1,7 @@
 #include "records/record.h"
 
+#include <cstring>
+
 #include "common/failure.h"
 
 namespace sped::records {
@@ -12,13 +14,22 @@ std::string_view separator(const Run& run) {
 namespace {
 void build_into(std::string& out, std::string_view sep, std::string_view id,
                 std::initializer_list<std::string_view> fields) {
-    out.clear();
-    out += '|';
-    out += id;
-    out += '|';
+    // The length first, so the pieces are copied into place without a
+    // check of room per piece.
+    std::size_t n = 2 + id.size() + fields.size() * sep.size();
+    for (std::string_view f : fields) n += f.size();
+    out.resize(n);
+    char* p = out.data();
+    auto put = [&p](std::string_view piece) {
+        if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
+        p += piece.size();
+    };
+    *p++ = '|';
+    put(id);
+    *p++ = '|';
     for (std::string_view f : fields) {
-        out += f;
-        out += sep;
+        put(f);
+        put(sep);
     }
 }
 }  // namespace

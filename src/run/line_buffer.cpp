@@ -6,10 +6,14 @@
 #include <new>
 
 #if defined(__linux__)
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include "common/buffer_sizes.h"
+#include "common/failure.h"
 #include "common/text.h"
 
 namespace sped {
@@ -25,7 +29,7 @@ constexpr std::size_t kHugePage = std::size_t{1} << 21;
 // A chunk aligned to its size where the system offers huge pages, so the
 // kernel can back a chunk of 2 MiB with one page: a file of a hundred
 // megabytes then costs fifty page faults, not thirty thousand.
-char* new_chunk() {
+char* allocate_chunk() {
 #if defined(__linux__)
     constexpr std::size_t align = kChunkBytes % kHugePage == 0 ? kHugePage : alignof(std::max_align_t);
     void* p = std::aligned_alloc(align, kChunkBytes);
@@ -37,6 +41,72 @@ char* new_chunk() {
 #endif
 }
 }  // namespace
+
+// A file without a name in the working folder (Linux), open for reading and
+// writing; the system removes it when it is closed, however the process
+// ends, so it never shows among the work files.
+class SpillFile {
+public:
+    static std::shared_ptr<SpillFile> open() {
+#if defined(__linux__) && defined(O_TMPFILE)
+        const int fd = ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return std::make_shared<SpillFile>(fd);
+#endif
+        return nullptr;
+    }
+    explicit SpillFile(int fd) : fd_(fd) {}
+    ~SpillFile() {
+#if defined(__linux__)
+        ::close(fd_);
+#endif
+    }
+    SpillFile(const SpillFile&) = delete;
+    SpillFile& operator=(const SpillFile&) = delete;
+
+    // Appends the bytes; false when they could not all be written (the
+    // file then ends where it did).
+    bool append(const char* bytes, std::size_t n, std::uint64_t& offset) {
+#if defined(__linux__)
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::pwrite(fd_, bytes + done, n - done, static_cast<off_t>(end_ + done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                if (::ftruncate(fd_, static_cast<off_t>(end_)) != 0) broken_ = true;
+                return false;
+            }
+            done += static_cast<std::size_t>(w);
+        }
+        offset = end_;
+        end_ += n;
+        return true;
+#else
+        (void)bytes, (void)n, (void)offset;
+        return false;
+#endif
+    }
+    bool usable() const { return !broken_; }
+
+    void read(std::uint64_t offset, char* to, std::size_t n) const {
+#if defined(__linux__)
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::pread(fd_, to + done, n - done, static_cast<off_t>(offset + done));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) throw RuntimeFailure("Cannot read back the lines held in the spill file");
+            done += static_cast<std::size_t>(r);
+        }
+#else
+        (void)offset, (void)to, (void)n;
+        throw RuntimeFailure("Cannot read back the lines held in the spill file");
+#endif
+    }
+
+private:
+    int fd_;
+    std::uint64_t end_ = 0;
+    bool broken_ = false;  // a failed write could not be undone: no more writes
+};
 
 void LineBuffer::FreeChunk::operator()(char* p) const {
 #if defined(__linux__)
@@ -71,27 +141,86 @@ void append_row(table::Table& t, std::string_view line) {
 void LineBuffer::append(std::string_view line) {
     line = stored_form(line);
     const std::size_t need = 2 + line.size();
-    if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < need) {
-        Chunk c;
-        c.bytes.reset(new_chunk());
-        c.capacity = kChunkBytes;
-        chunks_.push_back(std::move(c));
-    }
+    if (chunks_.empty() || !chunks_.back().bytes || kChunkBytes - chunks_.back().used < need) new_chunk();
     Chunk& c = chunks_.back();
     char* p = c.bytes.get() + c.used;
     p[0] = static_cast<char>(line.size() & 0xFF);
     p[1] = static_cast<char>(line.size() >> 8);
-    std::memcpy(p + 2, line.data(), line.size());
+    if (!line.empty()) std::memcpy(p + 2, line.data(), line.size());
     c.used += need;
+    count_line(line, count_);
     ++count_;
+}
+
+void LineBuffer::new_chunk() {
+    Chunk next;
+    // A full chunk goes to the spill file and its memory takes the next lines.
+    if (!chunks_.empty() && spill_ && spill_->usable()) {
+        Chunk& full = chunks_.back();
+        if (full.bytes && spill_->append(full.bytes.get(), full.used, full.offset)) {
+            full.file = spill_;
+            next.bytes = std::move(full.bytes);
+        }
+    }
+    if (!next.bytes) next.bytes.reset(allocate_chunk());
+    chunks_.push_back(std::move(next));
+}
+
+const char* LineBuffer::bytes_of(const Chunk& c, ChunkReader& reader) {
+    if (c.bytes) return c.bytes.get();
+    if (!reader.bytes) reader.bytes.reset(allocate_chunk());
+    c.file->read(c.offset, reader.bytes.get(), c.used);
+    return reader.bytes.get();
+}
+
+LineBuffer::IdLines& LineBuffer::lines_of(std::string_view id) {
+    auto is = [&](std::size_t k) { return ids_[k].is(id); };
+    for (const std::size_t k : recent_)
+        if (k < ids_.size() && is(k)) return ids_[k];
+    std::size_t k = 0;
+    while (k < ids_.size() && !is(k)) ++k;
+    if (k == ids_.size()) {
+        IdLines e{};
+        if (!id.empty()) std::memcpy(e.id, id.data(), id.size());
+        e.length = id.size();
+        e.first = -1;
+        ids_.push_back(e);
+    }
+    recent_[1] = recent_[0];
+    recent_[0] = k;
+    return ids_[k];
+}
+
+void LineBuffer::count_line(std::string_view stored, long index) {
+    IdLines& e = lines_of(record_id(stored));
+    if (e.count++ == 0) e.first = index;
+}
+
+void LineBuffer::count_again() {
+    ids_.clear();
+    long i = 0;
+    each([&](std::string_view line) { count_line(line, i++); });
+}
+
+long LineBuffer::first_of(std::string_view id) const {
+    for (const IdLines& e : ids_)
+        if (e.count > 0 && e.is(id)) return e.first;
+    return -1;
 }
 
 void LineBuffer::take(LineBuffer& other) {
     for (auto& [i, text] : other.replaced_) replaced_.emplace_back(i + count_, std::move(text));
     for (Chunk& c : other.chunks_) chunks_.push_back(std::move(c));
+    for (const IdLines& o : other.ids_) {
+        if (o.count == 0) continue;
+        IdLines& e = lines_of(std::string_view(o.id, o.length));
+        if (e.count == 0) e.first = o.first + count_;
+        e.count += o.count;
+    }
     count_ += other.count_;
     other.chunks_.clear();
     other.replaced_.clear();
+    other.ids_.clear();
     other.count_ = 0;
 }
 
@@ -99,10 +228,20 @@ void LineBuffer::replace(long i, std::string_view line) {
     const std::string text(stored_form(line));
     auto at = std::lower_bound(replaced_.begin(), replaced_.end(), i,
                                [](const auto& r, long index) { return r.first < index; });
-    if (at != replaced_.end() && at->first == i)
+    if (at != replaced_.end() && at->first == i) {
+        if (record_id(at->second) == record_id(text)) {
+            at->second = text;
+            return;
+        }
         at->second = text;
-    else
+    } else {
+        const bool same_id = first_of(record_id(text)) == i;
         replaced_.insert(at, {i, text});
+        // The usual replacement, of a first line by one of its own id,
+        // leaves every count as it was.
+        if (same_id) return;
+    }
+    count_again();
 }
 
 LineBuffer* LineBuffers::of(int area) {
@@ -113,7 +252,11 @@ LineBuffer* LineBuffers::of(int area) {
 
 LineBuffer& LineBuffers::start(int area) {
     stop(area);
-    buffers_.emplace_back(area, std::make_unique<LineBuffer>());
+    if (!spill_tried_) {
+        spill_ = SpillFile::open();
+        spill_tried_ = true;
+    }
+    buffers_.emplace_back(area, std::make_unique<LineBuffer>(spill_));
     return *buffers_.back().second;
 }
 

@@ -5,8 +5,16 @@
 // whole when one buffer is appended to another. What a table of lines
 // would show stays the same: the same lines in the same order, and after a
 // runtime failure the table receives them, so its work file holds them.
+//
+// The buffers of a run can keep their full chunks in a spill file, a
+// temporary file without a name in the working folder, so that a
+// file of a hundred megabytes does not take as much fresh memory: each
+// buffer then holds one chunk in memory while it fills, and a walk over the
+// lines reads the spilled chunks back in order. Where no such file can be
+// made (or written), chunks stay in memory.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,8 +41,15 @@ std::string_view record_id(std::string_view stored);
 // and 401-600 in its first, second and third field.
 void append_row(table::Table& t, std::string_view line);
 
+// The spill file of a run's line buffers (line_buffer.cpp).
+class SpillFile;
+
 class LineBuffer {
 public:
+    LineBuffer() = default;
+    // Full chunks go to the spill file, when there is one.
+    explicit LineBuffer(std::shared_ptr<SpillFile> spill) : spill_(std::move(spill)) {}
+
     void append(std::string_view line);  // in its stored form
     // Moves every line of `other` behind the last one here; `other` is left
     // empty. Its chunks change hands; no line is copied.
@@ -43,13 +58,26 @@ public:
     void replace(long i, std::string_view line);
     long size() const { return count_; }
 
-    // Calls f(stored line) for every line, in order.
+    // The lines by record id (see record_id), kept as lines come, so that
+    // counts and searches by id need no walk over the lines.
+    // The index of the first line with that id; -1 when none has it.
+    long first_of(std::string_view id) const;
+    // Calls f(id, number of lines) for every id the lines carry, in the order first met.
+    template <class F>
+    void each_id(F&& f) const {
+        for (const IdLines& e : ids_)
+            if (e.count > 0) f(std::string_view(e.id, e.length), e.count);
+    }
+
+    // Calls f(stored line) for every line, in order. A spilled chunk is read
+    // back first: RuntimeFailure when that fails.
     template <class F>
     void each(F&& f) const {
         long i = 0;
         std::size_t next_replaced = 0;
+        ChunkReader reader;
         for (const Chunk& c : chunks_) {
-            const char* p = c.bytes.get();
+            const char* p = bytes_of(c, reader);
             const char* end = p + c.used;
             while (p < end) {
                 const std::size_t n = static_cast<unsigned char>(p[0]) |
@@ -69,13 +97,35 @@ private:
         void operator()(char* p) const;
     };
     struct Chunk {
-        std::unique_ptr<char[], FreeChunk> bytes;
-        std::size_t used = 0;
-        std::size_t capacity = 0;
+        std::unique_ptr<char[], FreeChunk> bytes;  // the lines, while in memory
+        std::size_t used = 0;                      // bytes of lines
+        std::shared_ptr<SpillFile> file;           // else the file that holds them,
+        std::uint64_t offset = 0;                  // from this byte on
     };
+    struct ChunkReader {
+        std::unique_ptr<char[], FreeChunk> bytes;  // a spilled chunk read back
+    };
+    static const char* bytes_of(const Chunk& c, ChunkReader& reader);
+    void new_chunk();
+    struct IdLines {
+        char id[4];
+        std::size_t length;
+        long count;
+        long first;  // index of the first line
+        bool is(std::string_view other) const {
+            return length == other.size() && (length == 0 || std::memcmp(id, other.data(), length) == 0);
+        }
+    };
+    IdLines& lines_of(std::string_view id);
+    void count_line(std::string_view stored, long index);
+    void count_again();  // counts every line anew
+
     std::vector<Chunk> chunks_;
     long count_ = 0;
     std::vector<std::pair<long, std::string>> replaced_;  // by index, ascending
+    std::shared_ptr<SpillFile> spill_;
+    std::vector<IdLines> ids_;  // in the order first met
+    std::size_t recent_[2] = {0, 0};  // the entries of ids_ found last: runs of lines alternate between few ids
 };
 
 // The line tables whose lines are held in a buffer, by work area.
@@ -92,6 +142,8 @@ public:
 
 private:
     std::vector<std::pair<int, std::unique_ptr<LineBuffer>>> buffers_;
+    std::shared_ptr<SpillFile> spill_;  // made with the first buffer
+    bool spill_tried_ = false;
 };
 
 }  // namespace sped

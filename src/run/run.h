@@ -33,6 +33,7 @@ struct ErrorTableFields {
 };
 
 struct JournalColumns;  // run/journal_columns.h
+class MonthPostings;    // ecd/month_postings.h
 
 // The journal columns last read, and the state of BLOCO_G they were read from.
 struct JournalCache {
@@ -58,6 +59,7 @@ struct Run {
     ErrorTableFields error_fields;  // set by create_error_table
     JournalCache journal;           // see journal_columns()
     LineBuffers line_buffers;       // line tables held as bytes while a writer fills them
+    std::shared_ptr<MonthPostings> month_postings;  // the month loop's running trial-balance sums
 };
 
 // Thrown by the release of all windows: the run is over and the process

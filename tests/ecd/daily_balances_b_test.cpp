@@ -93,5 +93,31 @@ TEST(BookBDays, DaySums) {
     for (const Case& c : cases) EXPECT_EQ(days_of(c), c.days) << c.name;
 }
 
+// A day's accounts come in code order whether the day names few of the
+// chart's accounts or many of them.
+TEST(BookBDays, AccountsInCodeOrderWhateverTheirShareOfTheChart) {
+    MonthRun f;
+    f.account("1", "S");
+    std::vector<std::string> codes;  // 40 analytic accounts, added against code order
+    for (int i = 40; i >= 1; --i) {
+        codes.push_back("1" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+        f.account(codes.back(), "A", "1", "2");
+    }
+    f.period(ymd(2019, 3, 1), ymd(2019, 3, 31));
+    // The 2nd: two accounts; the 3rd: 32 accounts, one line each, against code order.
+    f.line(1, ymd(2019, 3, 2), "140", "", 1);
+    f.line(2, ymd(2019, 3, 2), "", "105", 1);
+    for (int i = 32; i >= 1; --i)
+        f.line(2 + i, ymd(2019, 3, 3), "1" + std::string(i < 10 ? "0" : "") + std::to_string(i), "", i);
+    f.run_b();
+
+    std::vector<std::string> expected = {"|I300|02032019|", "|I310|105||0,00|1,00|", "|I310|140||1,00|0,00|",
+                                         "|I300|03032019|"};
+    for (int i = 1; i <= 32; ++i)
+        expected.push_back("|I310|1" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "||" +
+                           std::to_string(i) + ",00|0,00|");
+    EXPECT_EQ(f.store({"I3"}), expected);
+}
+
 }  // namespace
 }  // namespace sped::test

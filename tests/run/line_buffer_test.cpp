@@ -3,7 +3,9 @@
 // runtime failure as appended rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/tables.h"
@@ -20,32 +22,89 @@ std::vector<std::string> lines_of(const LineBuffer& b) {
     return out;
 }
 
+// Both ways of holding the lines: chunks in memory (a buffer of its own)
+// and full chunks in the spill file (the buffers of a run).
+struct Held {
+    const char* name;
+    bool spilled;
+};
+constexpr Held kHeld[] = {{"in memory", false}, {"spilled", true}};
+
 TEST(LineBuffer, KeepsStoredLinesAcrossChunksMovesAndReplacements) {
-    LineBuffer store, month;
-    const std::string long_line = std::string(650, 'x');
-    store.append("|0000|LECD|   ");  // trailing blanks are not stored
-    store.append("|I030|placeholder|");
-    store.append(long_line);         // cut to 600
-    // Enough lines to fill several chunks, whatever their size.
-    std::vector<std::string> expected = {"|0000|LECD|", "|I030|placeholder|", std::string(600, 'x')};
-    for (int i = 0; i < 20000; ++i) {
-        const std::string line = "|I250|" + std::to_string(i) + "|";
-        month.append(line);
-        expected.push_back(line);
+    for (const Held& held : kHeld) {
+        SCOPED_TRACE(held.name);
+        TempDir dir;
+        LineBuffers run_buffers;
+        LineBuffer own_store, own_month;
+        LineBuffer& store = held.spilled ? run_buffers.start(tables::SPEDF.area) : own_store;
+        LineBuffer& month = held.spilled ? run_buffers.start(tables::SPI_200.area) : own_month;
+        const std::string long_line = std::string(650, 'x');
+        store.append("|0000|LECD|   ");  // trailing blanks are not stored
+        store.append("|I030|placeholder|");
+        store.append(long_line);         // cut to 600
+        // Enough lines to fill several chunks, whatever their size.
+        std::vector<std::string> expected = {"|0000|LECD|", "|I030|placeholder|", std::string(600, 'x')};
+        for (int i = 0; i < 20000; ++i) {
+            const std::string line = "|I250|" + std::to_string(i) + "|" + std::string(200, 'h') + "|";
+            month.append(line);
+            expected.push_back(line);
+        }
+        store.take(month);
+        EXPECT_EQ(month.size(), 0);
+        store.append("|J900|placeholder|");
+        expected.emplace_back("|J900|placeholder|");
+        store.replace(1, "|I030|TERMO DE ABERTURA|20004|");
+        store.replace(static_cast<long>(expected.size()) - 1, "|J900|TERMO DE ENCERRAMENTO|20004|  ");
+        expected[1] = "|I030|TERMO DE ABERTURA|20004|";
+        expected.back() = "|J900|TERMO DE ENCERRAMENTO|20004|";
+        EXPECT_EQ(store.size(), static_cast<long>(expected.size()));
+        EXPECT_EQ(lines_of(store), expected);
+        // The spill file has no name: the folder stays empty.
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
-    store.take(month);
-    EXPECT_EQ(month.size(), 0);
-    store.append("|J900|placeholder|");
-    expected.emplace_back("|J900|placeholder|");
-    store.replace(1, "|I030|TERMO DE ABERTURA|20004|");
-    store.replace(static_cast<long>(expected.size()) - 1, "|J900|TERMO DE ENCERRAMENTO|20004|  ");
-    expected[1] = "|I030|TERMO DE ABERTURA|20004|";
-    expected.back() = "|J900|TERMO DE ENCERRAMENTO|20004|";
-    EXPECT_EQ(store.size(), static_cast<long>(expected.size()));
-    EXPECT_EQ(lines_of(store), expected);
-    EXPECT_EQ(record_id(expected[1]), "I030");
+    EXPECT_EQ(record_id("|I030|TERMO DE ABERTURA|20004|"), "I030");
     // An id is read from the first field as the table stores it.
     EXPECT_EQ(record_id("|A" + std::string(198, ' ') + "xyz"), "A");
+}
+
+using IdCounts = std::vector<std::pair<std::string, long>>;
+IdCounts counts_of(const LineBuffer& b) {
+    IdCounts out;
+    b.each_id([&](std::string_view id, long n) { out.emplace_back(id, n); });
+    return out;
+}
+
+TEST(LineBuffer, CountsAndFindsLinesByRecordId) {
+    LineBuffer store, month;
+    store.append("|0000|LECD|");
+    store.append("|I030|placeholder|");
+    store.append("x");  // a line too short for an id has the empty one
+    for (int i = 0; i < 3; ++i) {
+        month.append("|I200|" + std::to_string(i) + "|");
+        month.append("|I250|D|");
+        month.append("|I250|C|");
+    }
+    store.append("|I250|before the month|");
+    store.take(month);
+    EXPECT_EQ(counts_of(month), IdCounts{});
+    EXPECT_EQ(month.first_of("I200"), -1);
+    store.append("|J900|placeholder|");
+    EXPECT_EQ(counts_of(store),
+              (IdCounts{{"0000", 1}, {"I030", 1}, {"", 1}, {"I250", 7}, {"I200", 3}, {"J900", 1}}));
+    EXPECT_EQ(store.first_of("I200"), 4);
+    EXPECT_EQ(store.first_of("I250"), 3);
+    EXPECT_EQ(store.first_of("J900"), 13);
+    EXPECT_EQ(store.first_of("I25"), -1);
+
+    // A replacement of the same id changes no count; one of another id
+    // moves the line from one id to the other.
+    store.replace(1, "|I030|TERMO DE ABERTURA|");
+    EXPECT_EQ(store.first_of("I030"), 1);
+    store.replace(4, "|I990|x|");
+    EXPECT_EQ(store.first_of("I200"), 7);
+    EXPECT_EQ(store.first_of("I990"), 4);
+    EXPECT_EQ(counts_of(store), (IdCounts{{"0000", 1}, {"I030", 1}, {"", 1}, {"I250", 7}, {"I990", 1},
+                                          {"I200", 2}, {"J900", 1}}));
 }
 
 TEST(LineBuffers, AFailureHandsTheLinesToTheirTables) {
@@ -56,13 +115,17 @@ TEST(LineBuffers, AFailureHandsTheLinesToTheirTables) {
     LineBuffer& b = t.run.line_buffers.start(tables::SPEDF.area);
     b.append("|0000|LECD|");
     b.append(across);
+    // Lines enough for spilled chunks before the last one.
+    for (int i = 0; i < 20000; ++i) b.append("|I250|" + std::to_string(i) + "|" + std::string(200, 'h') + "|");
     t.run.line_buffers.into_tables(t.run.ws);
     EXPECT_EQ(t.run.line_buffers.of(tables::SPEDF.area), nullptr);
-    ASSERT_EQ(spedf.count(), 2);
+    ASSERT_EQ(spedf.count(), 20002);
     std::string buf;
     spedf.go_to(2);
     EXPECT_EQ(spedf.joined_text(buf), across);
     EXPECT_EQ(spedf.text(spedf.field("campo2")), std::string(200, 'b'));
+    spedf.go_to(20002);
+    EXPECT_EQ(spedf.joined_text(buf), "|I250|19999|" + std::string(200, 'h') + "|");
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "ecd/month_postings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "common/tables.h"
+#include "common/text.h"
+#include "ecd/account_sums.h"
+#include "ecd/bar_steps.h"
+#include "ecd/cents_sum.h"
+#include "run/journal_columns.h"
+
+namespace sped {
+
+MonthPostings::MonthPostings(Run& run) {
+    const Date from = run.st.DAP1.get("DAP1");
+    usable_ = !from.empty() && !run.st.DAP2.get("DAP2").empty();
+    next_from_ = from.serial();
+}
+
+bool MonthPostings::start(Run& run, table::Table& balan, const BalanFields& f,
+                          const std::vector<std::uint32_t>& row_of) {
+    const JournalColumns& j = journal_columns(run);
+    if (!j.in_cents()) return false;
+
+    // No partial sum of any account can leave the narrowest field when the
+    // amounts of all its legs, without their signs, fit it.
+    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+    for (const table::Field field : {f.saldo, f.debito_b, f.credito_b})
+        limit = std::min(limit, CentsField(balan.field_def(field)).widest_either_sign());
+    const std::size_t rows = static_cast<std::size_t>(balan.count()) + 1;
+    std::vector<std::int64_t> total(rows, 0);
+    for (std::size_t r = 0; r < j.size(); ++r) {
+        const std::int64_t a = std::llabs(j.amount_cents[r]);
+        for (const std::uint32_t row : {row_of[j.debit[r]], row_of[j.credit[r]]}) {
+            if (row == 0) continue;
+            total[row] += a;  // each amount is below 10^15 cents: no overflow
+            if (total[row] > limit) return false;
+        }
+    }
+
+    const std::string& opening = run.st.HPIMPLANTA.get("HPIMPLANTA");
+    opening_code_.resize(j.histories.size());
+    for (std::uint32_t id = 0; id < j.histories.size(); ++id)
+        opening_code_[id] = part_of(trim(j.histories.text(id)), opening);
+    row_of_ = row_of;
+    journal_changes_ = run.ws.area(tables::BLOCO_G.area).changes();
+    before_.assign(rows, 0);
+    saldo_.assign(rows, 0);
+    debit_.assign(rows, 0);
+    credit_.assign(rows, 0);
+    // Every leg dated before the first month part (the empty date too) is
+    // an opening posting of every month.
+    for (const std::uint32_t r : j.dated(std::numeric_limits<std::int32_t>::min(), next_from_ - 1)) {
+        const std::int64_t a = j.amount_cents[r];
+        if (const std::uint32_t row = row_of_[j.debit[r]]) before_[row] += a;
+        if (const std::uint32_t row = row_of_[j.credit[r]]) before_[row] -= a;
+    }
+    return true;
+}
+
+bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
+    if (!usable_) return false;
+    const Date from = run.st.DAP1.get("DAP1");
+    const Date to = run.st.DAP2.get("DAP2");
+    if (from.empty() || to.empty() || from.serial() != next_from_ || to < from) {
+        usable_ = false;
+        return false;
+    }
+    const JournalColumns& j = journal_columns(run);
+    table::Table& g = run.ws.area(tables::BLOCO_G.area);
+    const std::vector<std::uint32_t> row_of = account_rows(j.accounts, balan, g.field_def(g.field("campo04")).width);
+    // The full walk starts from what BALAN holds: only a table of zero sums
+    // (a fresh copy of the chart) is one the running sums describe.
+    for (long r = 1; r <= balan.count(); ++r) {
+        balan.go_to(r);
+        if (!amounts(balan, f).all_zero()) usable_ = false;
+    }
+    if (usable_ && !started_) {
+        usable_ = start(run, balan, f, row_of);
+        started_ = true;
+    } else if (usable_ && (row_of != row_of_ || static_cast<std::size_t>(balan.count()) + 1 != before_.size() ||
+                           g.changes() != journal_changes_)) {
+        usable_ = false;
+    }
+    if (!usable_) return false;
+
+    // The month's legs, in any order: their sums are whole cents.
+    saldo_ = before_;
+    std::fill(debit_.begin(), debit_.end(), 0);
+    std::fill(credit_.begin(), credit_.end(), 0);
+    for (const std::uint32_t r : j.dated(from.serial(), to.serial())) {
+        const std::int64_t a = j.amount_cents[r];
+        const bool opening = opening_code_[j.history[r]];
+        if (const std::uint32_t row = row_of_[j.debit[r]]) (opening ? saldo_ : debit_)[row] += a;
+        if (const std::uint32_t row = row_of_[j.credit[r]]) {
+            if (opening) saldo_[row] -= a;
+            else credit_[row] += a;
+        }
+    }
+
+    // The bar as the walk over every journal line draws it.
+    g.set_order(0);
+    ESBARRA(run, 0);
+    for (const BarStep& s : walk_bar_steps(static_cast<long>(j.size()), run.st.MAXREG_G.get("MAXREG_G")))
+        ESBARRA(run, s.position);
+
+    // A row of zero sums needs no write: it holds zero already.
+    for (std::size_t row = 1; row < before_.size(); ++row) {
+        before_[row] = saldo_[row] + debit_[row] - credit_[row];
+        if (saldo_[row] == 0 && debit_[row] == 0 && credit_[row] == 0) continue;
+        balan.go_to(static_cast<long>(row));
+        balan.set(f.saldo, CentsField::value_of(saldo_[row]));
+        balan.set(f.debito_b, CentsField::value_of(debit_[row]));
+        balan.set(f.credito_b, CentsField::value_of(credit_[row]));
+    }
+    g.go_to(g.count() + 1);
+    next_from_ = to.serial() + 1;
+    return true;
+}
+
+MonthPostingsScope::MonthPostingsScope(Run& run) : run_(run) {
+    run.month_postings = std::make_shared<MonthPostings>(run);
+}
+
+MonthPostingsScope::~MonthPostingsScope() { run_.month_postings.reset(); }
+
+}  // namespace sped

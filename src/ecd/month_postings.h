@@ -1,0 +1,66 @@
+#pragma once
+// The journal's postings into the trial balance of each month part of the
+// month loop, kept as running sums so that every journal line is visited
+// once for the whole loop instead of once per month.
+//
+// A month's trial balance holds, per account, the legs dated before the
+// month (and the month's opening entries) in saldo and the month's other
+// legs in debito_b and credito_b. The full walk adds them in record order,
+// each sum checked against its field after every addition. Sums of whole
+// cents do not depend on the order of their additions, so the running sums
+// give the same values whenever no partial sum can leave its field: that
+// holds when, for every account, the amounts of all its legs in the journal
+// add up, without their signs, to a value the narrowest of the three fields
+// holds. When that bound fails (or the journal is not held in whole cents,
+// or the months do not follow one another) nothing is taken from here and
+// the full walk runs as before, failing at the same addition.
+#include <cstdint>
+#include <vector>
+
+#include "ecd/journal_posting.h"
+#include "run/run.h"
+#include "table/table.h"
+
+namespace sped {
+
+class MonthPostings {
+public:
+    // For the month parts that start at the period start (DAP1) and follow
+    // one another.
+    explicit MonthPostings(Run& run);
+
+    // Posts the journal into BALAN for the month part DAP1 to DAP2, as the
+    // full walk of journal_posting.h would (the bar included); false, with
+    // nothing changed, when the running sums cannot be used for it.
+    bool post(Run& run, table::Table& balan, const BalanFields& f);
+    // True once the running sums have given a month's trial balance and
+    // may give the next one.
+    bool in_use() const { return usable_ && started_; }
+
+private:
+    bool start(Run& run, table::Table& balan, const BalanFields& f, const std::vector<std::uint32_t>& row_of);
+
+    bool usable_ = true;
+    bool started_ = false;
+    std::int32_t next_from_ = 0;         // the first day of the next month part
+    std::uint64_t journal_changes_ = 0;  // BLOCO_G's changes when the sums started
+    std::vector<std::uint32_t> row_of_;  // BALAN's record number by journal account id
+    std::vector<char> opening_code_;     // by journal history id
+    // By BALAN record number: the signed sum of every leg dated before the
+    // next month part, and the month's three sums.
+    std::vector<std::int64_t> before_, saldo_, debit_, credit_;
+};
+
+// Keeps the month loop's running sums in the run while it lives.
+class MonthPostingsScope {
+public:
+    explicit MonthPostingsScope(Run& run);
+    ~MonthPostingsScope();
+    MonthPostingsScope(const MonthPostingsScope&) = delete;
+    MonthPostingsScope& operator=(const MonthPostingsScope&) = delete;
+
+private:
+    Run& run_;
+};
+
+}  // namespace sped
