@@ -64,7 +64,8 @@ public:
     SpillFile& operator=(const SpillFile&) = delete;
 
     // Appends the bytes; false when they could not all be written (the
-    // file then ends where it did).
+    // file then ends where it did). After a failed write (a full disk) the
+    // file takes no more.
     bool append(const char* bytes, std::size_t n, std::uint64_t& offset) {
 #if defined(__linux__)
         std::size_t done = 0;
@@ -72,7 +73,8 @@ public:
             const ssize_t w = ::pwrite(fd_, bytes + done, n - done, static_cast<off_t>(end_ + done));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
-                if (::ftruncate(fd_, static_cast<off_t>(end_)) != 0) broken_ = true;
+                (void)::ftruncate(fd_, static_cast<off_t>(end_));
+                broken_ = true;
                 return false;
             }
             done += static_cast<std::size_t>(w);
@@ -105,7 +107,7 @@ public:
 private:
     int fd_;
     std::uint64_t end_ = 0;
-    bool broken_ = false;  // a failed write could not be undone: no more writes
+    bool broken_ = false;  // a write failed: no more writes
 };
 
 void LineBuffer::FreeChunk::operator()(char* p) const {

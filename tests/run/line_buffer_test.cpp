@@ -3,10 +3,15 @@
 // runtime failure as appended rows.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "common/buffer_sizes.h"
 
 #include "common/tables.h"
 #include "run/line_buffer.h"
@@ -23,17 +28,43 @@ std::vector<std::string> lines_of(const LineBuffer& b) {
 }
 
 // Both ways of holding the lines: chunks in memory (a buffer of its own)
-// and full chunks in the spill file (the buffers of a run).
+// and full chunks in the spill file (the buffers of a run), also when the
+// spill file cannot grow beyond its first chunk (a full disk), so that the
+// later chunks stay in memory.
 struct Held {
     const char* name;
     bool spilled;
+    bool full_disk;
 };
-constexpr Held kHeld[] = {{"in memory", false}, {"spilled", true}};
+constexpr Held kHeld[] = {{"in memory", false, false}, {"spilled", true, false}, {"disk full", true, true}};
+
+// A limit on the size of any file this process writes, while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);  // a write beyond fails instead
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
 
 TEST(LineBuffer, KeepsStoredLinesAcrossChunksMovesAndReplacements) {
     for (const Held& held : kHeld) {
         SCOPED_TRACE(held.name);
         TempDir dir;
+        const rlim_t chunk = rlim_t{1} << sizes::kArenaChunkShift;
+        std::unique_ptr<FileSizeLimit> limit;
+        if (held.full_disk) limit = std::make_unique<FileSizeLimit>(chunk + chunk / 2);
         LineBuffers run_buffers;
         LineBuffer own_store, own_month;
         LineBuffer& store = held.spilled ? run_buffers.start(tables::SPEDF.area) : own_store;
