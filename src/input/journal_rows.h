@@ -60,8 +60,10 @@ private:
     mutable LineFields fields_;
     mutable int next_field_ = 0;             // the first field not split yet
     mutable std::size_t field_start_ = 0;    // where it starts in the line
-    // Reads that move forward let the file's pages well behind them go.
-    mutable table::ForwardRelease release_;
+    // Reads that move forward let the file's pages well behind them go;
+    // the diary reads each month's lines twice, so the lag spans a month
+    // of a large book.
+    mutable table::ForwardRelease release_{std::uint64_t{16} << 20};
 };
 
 }  // namespace sped::input

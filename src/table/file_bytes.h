@@ -39,18 +39,21 @@ private:
 
 // A reader moving forward through a file lets the pages well behind it go,
 // so a walk through a large file keeps only a few megabytes of it in
-// memory: at steps of 1 MiB, everything more than 1 MiB behind.
+// memory: at steps of 1 MiB, everything more than `lag` bytes behind. A
+// reader that comes back over the same stretch (a second pass over a
+// month) keeps a lag as long as the stretch, so it does not read it anew.
 class ForwardRelease {
 public:
+    explicit ForwardRelease(std::uint64_t lag = std::uint64_t{1} << 20) : lag_(lag) {}
     void reached(const FileBytes& file, std::uint64_t offset) {
         if (offset < next_) return;
-        if (offset >= kLag) file.release_before(static_cast<std::size_t>(offset - kLag));
+        if (offset >= lag_) file.release_before(static_cast<std::size_t>(offset - lag_));
         next_ = offset + kStep;
     }
 
 private:
-    static constexpr std::uint64_t kLag = std::uint64_t{1} << 20;
     static constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
+    std::uint64_t lag_;
     std::uint64_t next_ = 0;
 };
 
