@@ -15,8 +15,12 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "common/tables.h"
+#include "common/text.h"
+#include "input/block_fields.h"
 #include "input/loading.h"
 #include "run/run.h"
+#include "table/text_import.h"
 #include "fuzz_support.h"
 #include "fuzz_window.h"
 
@@ -67,28 +71,24 @@ struct Setup {
 // book B one for every day, so a run costs time in proportion to the period:
 // a period of centuries (a start year read as 201, say) is a valid export
 // that takes seconds, not a hang. Inputs whose book records span more than
-// this are left out, the period read as the loader reads it.
+// this are left out, the period read as the loader reads it: the lines as
+// the raw import splits them (a 0x1A dropped, cut to the raw row's width),
+// trimmed, the letter in column 2 and the fields as the parser splits them.
 constexpr long kLongestPeriodDays = 3 * 366;
 
 bool period_too_long(std::string_view exported, const Run& dates) {
-    for (std::size_t at = 0; at < exported.size();) {
-        std::size_t end = exported.find('\n', at);
-        if (end == std::string_view::npos) end = exported.size();
-        const std::string_view line = exported.substr(at, end - at);
-        at = end + 1;
-        if (line.substr(0, 3) != "|D|") continue;
-        std::string_view fields[2];
-        std::size_t from = 3;
-        for (std::string_view& f : fields) {
-            const std::size_t bar = line.find('|', from);
-            if (bar == std::string_view::npos) break;
-            f = line.substr(from, bar - from);
-            from = bar + 1;
-        }
-        const Date start = TC_D(dates, fields[0]), stop = TC_D(dates, fields[1]);
-        if (!start.empty() && !stop.empty() && stop.serial() - start.serial() > kLongestPeriodDays) return true;
-    }
-    return false;
+    std::size_t raw_width = 0;
+    for (const FieldDef& f : tables::ARQ_000.fields) raw_width += static_cast<std::size_t>(f.width);
+    bool too_long = false;
+    input::LineFields fields;
+    table::split_lines(exported, raw_width, [&](std::string_view raw, bool) {
+        const std::string_view line = trim(raw);
+        if (too_long || line.size() < 2 || line[1] != 'D') return;
+        input::split_fields(line, fields);
+        const Date start = TC_D(dates, fields[2]), stop = TC_D(dates, fields[3]);
+        if (!start.empty() && !stop.empty() && stop.serial() - start.serial() > kLongestPeriodDays) too_long = true;
+    });
+    return too_long;
 }
 
 }  // namespace

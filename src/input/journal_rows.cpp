@@ -1,14 +1,13 @@
 #include "input/journal_rows.h"
 
 #include "common/failure.h"
-#include "input/loading.h"
 #include "table/field_rules.h"
 
 namespace sped::input {
 
-JournalRows::JournalRows(const Run& run, const table::Table& g, std::shared_ptr<const table::FileBytes> file,
+JournalRows::JournalRows(const table::Table& g, std::shared_ptr<const table::FileBytes> file,
                          std::shared_ptr<const JournalColumns> columns)
-    : run_(run), slots_(block_slots(g, 'G')), defs_(g.def().fields), file_(std::move(file)),
+    : slots_(block_slots(g, 'G')), defs_(g.def().fields), file_(std::move(file)),
       columns_(std::move(columns)) {
     // Each number comes from one place: the entry number, the amount (a
     // column) and the line number, one field each.

@@ -11,7 +11,6 @@
 
 #include "input/block_fields.h"
 #include "run/journal_columns.h"
-#include "run/run.h"
 #include "table/file_bytes.h"
 #include "table/pod_array.h"
 #include "table/row_deriver.h"
@@ -22,7 +21,7 @@ class JournalRows final : public table::RowDeriver {
 public:
     // The rows of BLOCO_G (g) from lines of `file` and the rows of
     // `columns`, which the parse fills row for row with BLOCO_G.
-    JournalRows(const Run& run, const table::Table& g, std::shared_ptr<const table::FileBytes> file,
+    JournalRows(const table::Table& g, std::shared_ptr<const table::FileBytes> file,
                 std::shared_ptr<const JournalColumns> columns);
 
     // Room for this many rows, so that the parse never copies the arrays.
@@ -47,7 +46,6 @@ private:
     // only as far as a read has needed.
     std::string_view field(std::uint64_t key, int n) const;
 
-    const Run& run_;
     std::vector<Slot> slots_;
     std::vector<FieldDef> defs_;
     std::shared_ptr<const table::FileBytes> file_;

@@ -35,7 +35,7 @@ void LineParser::derive_journal(std::shared_ptr<const table::FileBytes> file,
                                 std::shared_ptr<const JournalColumns> columns, std::size_t rows) {
     if (!columns || columns.get() != journal_) throw RuntimeFailure("Journal rows without the columns being filled");
     table::Table& g = *blocks_['G' - 'A'].table;
-    journal_rows_ = std::make_shared<JournalRows>(run_, g, std::move(file), std::move(columns));
+    journal_rows_ = std::make_shared<JournalRows>(g, std::move(file), std::move(columns));
     journal_rows_->reserve(rows);
     g.set_row_deriver(journal_rows_);
 }
