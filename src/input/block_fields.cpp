@@ -46,20 +46,32 @@ double safe_below(int width, int decimals) {
 
 }  // namespace
 
-int split_fields(std::string_view line, LineFields& fields) {
-    // Splitting stops once the rest holds no "|", so the count is one plus
-    // the "|" there. One pass over the bytes: fields are short, so a plain
-    // loop beats a search call per field.
+std::size_t start_split(std::string_view line, LineFields& fields) {
     fields.fill(std::string_view());
     fields[1] = line.substr(1, 1);
-    int count = 1;
-    int next = 2;
-    std::size_t start = line.size() >= 3 ? 3 : line.size();
+    return line.size() >= 3 ? 3 : line.size();
+}
+
+bool next_field(std::string_view line, std::size_t& start, std::string_view& field) {
+    // A plain loop over the bytes: fields are short, so it beats a search call.
     for (std::size_t i = start; i < line.size(); ++i) {
         if (line[i] != '|') continue;
-        if (next <= kMaxFields) fields[next++] = line.substr(start, i - start);
-        ++count;
+        field = line.substr(start, i - start);
         start = i + 1;
+        return true;
+    }
+    return false;
+}
+
+int split_fields(std::string_view line, LineFields& fields) {
+    // Splitting stops once the rest holds no "|", so the count is one plus
+    // the "|" there; field count + 1 is the next one kept.
+    std::size_t start = start_split(line, fields);
+    int count = 1;
+    std::string_view field;
+    while (next_field(line, start, field)) {
+        if (count < kMaxFields) fields[count + 1] = field;
+        ++count;
     }
     return count;
 }

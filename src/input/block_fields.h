@@ -22,6 +22,13 @@ using LineFields = std::array<std::string_view, kMaxFields + 1>;
 // text after the last "|" is no field. Returns the count of fields.
 int split_fields(std::string_view line, LineFields& fields);
 
+// The same split taken a field at a time, for a reader that needs only the
+// first few fields: start_split sets field 1, empties the others and gives
+// where field 2 starts; next_field gives the field that starts there and
+// moves past its "|", or false (field untouched) when the rest holds none.
+std::size_t start_split(std::string_view line, LineFields& fields);
+bool next_field(std::string_view line, std::size_t& start, std::string_view& field);
+
 // One field of a block table and where its value comes from.
 struct Slot {
     table::Field field;

@@ -64,20 +64,12 @@ std::string_view JournalRows::line(std::uint64_t key) const {
 
 std::string_view JournalRows::field(std::uint64_t key, int n) const {
     if (key != split_key_) {
-        // The split of split_fields, taken a field at a time.
         split_line_ = line(key);
-        fields_.fill(std::string_view());
-        fields_[1] = split_line_.substr(1, 1);
+        field_start_ = start_split(split_line_, fields_);
         next_field_ = 2;
-        field_start_ = split_line_.size() >= 3 ? 3 : split_line_.size();
         split_key_ = key;
     }
-    const std::string_view l = split_line_;
-    for (std::size_t i = field_start_; next_field_ <= n && i < l.size(); ++i) {
-        if (l[i] != '|') continue;
-        fields_[next_field_++] = l.substr(field_start_, i - field_start_);
-        field_start_ = i + 1;
-    }
+    while (next_field_ <= n && next_field(split_line_, field_start_, fields_[next_field_])) ++next_field_;
     return fields_[n];
 }
 

@@ -1,4 +1,5 @@
 // VERIST000: every raw line through the line parser, then the missing blocks.
+#include <memory>
 #include <string>
 
 #include "common/tables.h"
@@ -41,7 +42,8 @@ void VERIST000(Run& run) {
     g.reserve(most);
     // The journal rows keep their texts in the export's lines instead of
     // a stored copy: few walks read them, and those read them once.
-    if (auto file = arq.imported_file()) parser.derive_journal(std::move(file), columns, most);
+    const std::shared_ptr<const table::FileBytes> file = arq.imported_file();
+    if (file) parser.derive_journal(file, columns, most);
     arq.go_top();
     ESBARRA(run, 0);
 
@@ -57,7 +59,7 @@ void VERIST000(Run& run) {
 
     // Every line has been read; the export's pages need not stay in memory
     // until a later read of a line brings them back.
-    if (auto file = arq.imported_file()) file->release_before(file->bytes().size());
+    if (file) file->release_before(file->bytes().size());
 
     // Only columns of the whole table stand for it.
     if (g_before == 0 && columns->size() == static_cast<std::size_t>(g.count()))
