@@ -54,7 +54,7 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
 
 FileBytes::~FileBytes() = default;
 
-void FileBytes::release_before(std::size_t) const {}
+void FileBytes::release_between(std::size_t, std::size_t) const {}
 
 #else
 
@@ -112,12 +112,13 @@ FileBytes::~FileBytes() {
     if (mapped_) ::munmap(const_cast<char*>(data_), size_);
 }
 
-void FileBytes::release_before(std::size_t offset) const {
+void FileBytes::release_between(std::size_t from, std::size_t to) const {
     if (!mapped_) return;
-    const std::size_t end = std::min(offset, size_) / kPage * kPage;
+    const std::size_t begin = std::min(from, size_) / kPage * kPage;
+    const std::size_t end = std::min(to, size_) / kPage * kPage;
     // The mapping is read-only and private, so only the file cache's own
     // pages are let go; their contents come back on the next read.
-    if (end > 0) ::madvise(const_cast<char*>(data_), end, MADV_DONTNEED);
+    if (end > begin) ::madvise(const_cast<char*>(data_) + begin, end - begin, MADV_DONTNEED);
 }
 
 #endif

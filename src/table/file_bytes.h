@@ -27,7 +27,12 @@ public:
     // The reader is done, for now, with the bytes before `offset`: mapped
     // pages wholly before it may leave the process's memory. A later read of
     // them brings them back from the file cache unchanged.
-    void release_before(std::size_t offset) const;
+    void release_before(std::size_t offset) const { release_between(0, offset); }
+
+    // The same for the pages from the one holding `from` up to those
+    // wholly before `to`: a reader that let go of the bytes before `from`
+    // already names only what it has passed since.
+    void release_between(std::size_t from, std::size_t to) const;
 
 private:
     FileBytes() = default;
@@ -47,7 +52,11 @@ public:
     explicit ForwardRelease(std::uint64_t lag = std::uint64_t{1} << 20) : lag_(lag) {}
     void reached(const FileBytes& file, std::uint64_t offset) {
         if (offset < next_) return;
-        if (offset >= lag_) file.release_before(static_cast<std::size_t>(offset - lag_));
+        if (offset >= lag_) {
+            const std::uint64_t to = offset - lag_;
+            file.release_between(static_cast<std::size_t>(released_), static_cast<std::size_t>(to));
+            released_ = to;
+        }
         next_ = offset + kStep;
     }
 
@@ -55,6 +64,7 @@ private:
     static constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
     std::uint64_t lag_;
     std::uint64_t next_ = 0;
+    std::uint64_t released_ = 0;  // the bytes before it have been let go
 };
 
 }  // namespace sped::table
