@@ -1,7 +1,8 @@
 # Cross build of the Windows program with mingw-w64 (64-bit):
 #   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-# The POSIX-thread variant of the compiler is taken when it is installed; the
-# program uses no threads, so the win32 variant serves as well. The program is
+# The POSIX-thread variant of the compiler is taken when it is installed: the
+# program's helper threads are std::thread, which that variant's library
+# provides (winpthreads, linked in statically). The program is
 # linked statically (src/CMakeLists.txt), so it needs no DLL beyond those that
 # Windows ships.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -39,6 +39,12 @@ bool JournalRows::holds(std::string_view line, long line_number) const {
            at - from < (std::uint64_t{1} << (64 - kLengthBits));
 }
 
+void JournalRows::warm_reserved(table::PageWarmer& warmer) const {
+    warmer.add(lines_.data(), lines_.capacity() * sizeof(lines_[0]));
+    warmer.add(line_numbers_.data(), line_numbers_.capacity() * sizeof(line_numbers_[0]));
+    warmer.add(entry_numbers_.data(), entry_numbers_.capacity() * sizeof(entry_numbers_[0]));
+}
+
 std::uint64_t JournalRows::add(std::string_view line, long line_number, double entry_number) {
     const auto place = static_cast<std::uint64_t>(line.data() - file_->bytes().data());
     lines_.push_back(place << kLengthBits | line.size());

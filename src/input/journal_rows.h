@@ -12,6 +12,7 @@
 #include "input/block_fields.h"
 #include "run/journal_columns.h"
 #include "table/file_bytes.h"
+#include "table/page_warmer.h"
 #include "table/pod_array.h"
 #include "table/row_deriver.h"
 
@@ -26,6 +27,8 @@ public:
 
     // Room for this many rows, so that the parse never copies the arrays.
     void reserve(std::size_t rows);
+    // That room, to be warmed ahead of the parse.
+    void warm_reserved(table::PageWarmer& warmer) const;
     // Whether a record can be made from this trimmed line: it lies in the
     // file's bytes (and its number fits the row's place for it).
     bool holds(std::string_view line, long line_number) const;

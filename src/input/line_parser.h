@@ -41,6 +41,11 @@ public:
     // lines the parse can meet (the raw lines).
     void derive_journal(std::shared_ptr<const table::FileBytes> file,
                         std::shared_ptr<const JournalColumns> columns, std::size_t rows);
+    // The room derive_journal() set aside for the journal rows, to be
+    // warmed ahead of the parse.
+    void warm_reserved(table::PageWarmer& warmer) const {
+        if (journal_rows_) journal_rows_->warm_reserved(warmer);
+    }
 
 private:
     struct Block {

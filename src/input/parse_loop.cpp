@@ -11,8 +11,16 @@
 #include "run/walk_bar.h"
 #include "table/file_bytes.h"
 #include "table/huge_pages.h"
+#include "table/page_warmer.h"
 
 namespace sped {
+
+namespace {
+// Smaller parses are not worth a thread; the warmer hears of the parse's
+// progress every so many lines.
+constexpr std::size_t kWarmFrom = 65536;
+constexpr long kWarmStep = 16384;
+}  // namespace
 
 void VERIST000(Run& run) {
     SPED_PROC(run, "VERIST000");
@@ -29,9 +37,13 @@ void VERIST000(Run& run) {
     const long g_before = g.count();
     auto columns = std::make_shared<JournalColumns>();
     const auto most = static_cast<std::size_t>(arq.count());
-    auto size_up = [most](auto& column) {
+    // Their fresh pages, and those of the rows below, are faulted in by a
+    // thread of their own a little ahead of the parse.
+    table::PageWarmer warmer;
+    auto size_up = [most, &warmer](auto& column) {
         column.reserve(most);
         table::advise_huge_pages(column.data(), most * sizeof(column[0]));
+        warmer.add(column.data(), most * sizeof(column[0]));
     };
     size_up(columns->date);
     size_up(columns->amount_cents);
@@ -44,6 +56,9 @@ void VERIST000(Run& run) {
     // a stored copy: few walks read them, and those read them once.
     const std::shared_ptr<const table::FileBytes> file = arq.imported_file();
     if (file) parser.derive_journal(file, columns, most);
+    g.warm_reserved(warmer);
+    parser.warm_reserved(warmer);
+    if (most >= kWarmFrom) warmer.start(most, most / 16);
     arq.go_top();
     ESBARRA(run, 0);
 
@@ -53,9 +68,12 @@ void VERIST000(Run& run) {
     WalkBar bar(run, n);
     for (long k = 1; !arq.eof(); ++k) {
         bar.before_row(k);
+        if ((k & (kWarmStep - 1)) == 0) warmer.reached(static_cast<std::size_t>(k));
         parser.parse(trim(arq.joined_text(joined)), arq.recno());
         arq.skip();
     }
+
+    warmer.stop();
 
     // Every line has been read; the export's pages need not stay in memory
     // until a later read of a line brings them back.

@@ -46,6 +46,7 @@ public:
     }
 
     std::size_t size() const { return size_; }
+    std::size_t capacity() const { return cap_; }
     bool empty() const { return size_ == 0; }
     T& operator[](std::size_t i) { return data_[i]; }
     const T& operator[](std::size_t i) const { return data_[i]; }

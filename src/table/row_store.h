@@ -28,6 +28,7 @@
 #include "common/buffer_sizes.h"
 #include "common/table_def.h"
 #include "table/file_bytes.h"
+#include "table/page_warmer.h"
 #include "table/pod_array.h"
 #include "table/row_deriver.h"
 
@@ -85,6 +86,10 @@ public:
 
     void append_blank();
     void reserve(std::size_t records) { offsets_.reserve(records); }
+    // The room reserve() set aside, to be warmed ahead of a bulk append.
+    void warm_reserved(PageWarmer& warmer) const {
+        warmer.add(offsets_.data(), offsets_.capacity() * sizeof(offsets_[0]));
+    }
 
     // Records that are views into the bytes of `file`: the file is kept as
     // long as a record refers to it. Only for a table whose fields are all

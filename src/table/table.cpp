@@ -313,6 +313,11 @@ void Table::reserve(std::size_t records) {
     store_->deleted_.reserve(records);
 }
 
+void Table::warm_reserved(PageWarmer& warmer) const {
+    store_->rows_.warm_reserved(warmer);
+    warmer.add(store_->deleted_.data(), store_->deleted_.capacity());
+}
+
 void Table::begin_row() { store_->rows_.begin_record(); }
 
 void Table::put(Field f, std::string_view v) {

@@ -27,6 +27,7 @@ struct Field {
 class TableStore;  // rows, delete marks and index of one table (table.cpp)
 class RowDeriver;  // row_deriver.h
 class FileBytes;   // file_bytes.h
+class PageWarmer;  // page_warmer.h
 
 class Table {
 public:
@@ -69,6 +70,8 @@ public:
 
     void append();                 // a blank record after the last, made current
     void reserve(std::size_t records);  // room for a bulk append, which then moves nothing
+    // The room reserve() set aside, to be warmed ahead of the bulk append.
+    void warm_reserved(PageWarmer& warmer) const;
 
     // Appends one record encoded once, as append() and then set() of some
     // fields would: begin_row, then put of each field at most once (the
