@@ -7,7 +7,9 @@
 
 namespace sped {
 
-Date TC_D(const Run& run, std::string_view text) {
+Date TC_D(const Run& run, std::string_view text) { return TC_D(run.st.settings.epoch, text); }
+
+Date TC_D(int epoch, std::string_view text) {
     // Day, month and year are characters 1-2, 3-4 and 5-8, each shorter or
     // empty when the text is, read back as dd/mm/yyyy. Eight digits (the
     // usual case) are those three groups as they stand.
@@ -19,7 +21,7 @@ Date TC_D(const Run& run, std::string_view text) {
             for (std::size_t i = from; i < from + n; ++i) v = v * 10 + (text[i] - '0');
             return v;
         };
-        return date_of_groups(value(0, 2), value(2, 2), value(4, 4), run.st.settings.epoch);
+        return date_of_groups(value(0, 2), value(2, 2), value(4, 4), epoch);
     }
     std::array<char, 10> buf{};
     std::size_t n = 0;
@@ -31,7 +33,7 @@ Date TC_D(const Run& run, std::string_view text) {
     put(substr(text, 3, 2));
     buf[n++] = '/';
     put(substr(text, 5, 4));
-    return read_date(std::string_view(buf.data(), n), run.st.settings.epoch);
+    return read_date(std::string_view(buf.data(), n), epoch);
 }
 
 // Every "," reads as ".".

@@ -38,20 +38,17 @@ void LineParser::derive_journal(std::shared_ptr<const table::FileBytes> file,
     journal_rows_ = std::make_shared<JournalRows>(g, std::move(file), std::move(columns));
     journal_rows_->reserve(rows);
     g.set_row_deriver(journal_rows_);
+    reader_ = std::make_unique<JournalLineReader>(g, run_.st.settings.epoch);
 }
 
-void LineParser::add_journal_row(const table::Table& g, Date date, double amount) {
-    // The texts as the table stores them: cut to their width, without
-    // trailing blanks; the amount as its field rule left it.
-    auto stored = [&](table::Field f, int source) {
-        return table::stored_text(fields_[source], g.field_def(f));
-    };
+void LineParser::add_journal_row(std::int32_t date, double amount, std::string_view debit,
+                                 std::string_view credit, std::string_view history) {
     JournalColumns& j = *journal_;
-    j.date.push_back(date.serial());
+    j.date.push_back(date);
     j.add_amount(amount);
-    j.debit.push_back(j.accounts.id_of(stored(g_debit_, 4)));
-    j.credit.push_back(j.accounts.id_of(stored(g_credit_, 5)));
-    j.history.push_back(j.histories.id_of(stored(g_history_, 6)));
+    j.debit.push_back(j.accounts.id_of(debit));
+    j.credit.push_back(j.accounts.id_of(credit));
+    j.history.push_back(j.histories.id_of(history));
 }
 
 void LineParser::parse(std::string_view line, long line_number) {
@@ -68,28 +65,43 @@ void LineParser::parse(std::string_view line, long line_number) {
         return;
     }
 
+    // A journal line kept as a derived row is split and read by the
+    // journal reader, as the threads ahead of the parse read it.
+    if (letter == 'G' && journal_rows_ && journal_rows_->holds(line, line_number)) {
+        reader_->read(line, line_number, fields_, scratch_, journal_line_);
+        flags_[letter - 'A'] = true;
+        store_derived(line, line_number, journal_line_);
+        report(letter, *rule, journal_line_.count, journal_line_.too_wide, line_number);
+        return;
+    }
+
     const int count = split_fields(line, fields_);
 
     flags_[letter - 'A'] = true;
     // The kind of file follows every book record, whatever its count: its
     // fourth field as it stands, a non-empty part of "GBT", makes an ECD run.
     if (letter == 'D') run_.st.VTRATA = part_of(fields_[4], "GBT") ? "S" : "F";
-    const bool wrong_count = count < rule->min_fields || count > rule->max_fields;
 
-    Block& block = blocks_[letter - 'A'];
     bool too_wide = false;
-    if (journal_rows_ && letter == 'G' && journal_rows_->holds(line, line_number))
-        store_derived(block, line, line_number, too_wide);
-    else
-        store(block, line_number, too_wide);
+    store(blocks_[letter - 'A'], line_number, too_wide);
+    report(letter, *rule, count, too_wide, line_number);
+}
 
+void LineParser::parse_journal(std::string_view line, long line_number, const JournalLine& values) {
+    SPED_PROC(run_, "FCONTACAMPOS");
+    flags_['G' - 'A'] = true;
+    store_derived(line, line_number, values);
+    report('G', *record_rule('G'), values.count, values.too_wide, line_number);
+}
+
+void LineParser::report(char letter, const RecordRule& rule, int count, bool too_wide, long line_number) {
     // One parser entry per line at most: a wrong count wins over a value
     // too wide for its field.
-    if (wrong_count) {
+    if (count < rule.min_fields || count > rule.max_fields) {
         std::string text = "Bloco ";
         text += letter;
         text += " - tamanho esperado =  ";
-        text += std::to_string(rule->expected);
+        text += std::to_string(rule.expected);
         ANEXAERRO(run_, "002", static_cast<double>(line_number), text);
     } else if (too_wide) {
         ANEXAERRO(run_, "004", static_cast<double>(line_number), kTooWide);
@@ -134,29 +146,25 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
         }
     }
     t.end_row();
-    // The entry date "data" is the conversion of field 3.
+    // The entry date "data" is the conversion of field 3; the texts as the
+    // table stores them.
     if (journal_ != nullptr && &block == &blocks_['G' - 'A']) {
-        add_journal_row(t, date_of(3), t.number(g_amount_));
+        auto stored = [&](table::Field f, int source) {
+            return table::stored_text(fields_[source], t.field_def(f));
+        };
+        add_journal_row(date_of(3).serial(), t.number(g_amount_), stored(g_debit_, 4), stored(g_credit_, 5),
+                        stored(g_history_, 6));
         if (journal_rows_) journal_rows_->skip();
     }
 }
 
-void LineParser::store_derived(Block& block, std::string_view line, long line_number, bool& too_wide) {
-    table::Table& t = *block.table;
-    // The numbers and the date are converted now, as store() would put
-    // them: the date and the amount into the columns, the entry number into
-    // the row; the texts are read again from the line.
-    double entry_number = 0;
-    double amount = 0;
-    for (const Slot& s : block.slots) {
-        if (s.conversion != Conversion::EntryNumber && s.conversion != Conversion::Amount) continue;
-        const double x = slot_number(s, fields_[s.source], line_number, too_wide);
-        // A zero is left unwritten, so the field keeps the blank record's zero.
-        const double stored = x == 0 ? 0.0 : table::stored_number(x, t.field_def(s.field), scratch_);
-        (s.conversion == Conversion::Amount ? amount : entry_number) = stored;
-    }
-    add_journal_row(t, TC_D(run_, fields_[3]), amount);
-    t.append_derived(journal_rows_->add(line, line_number, entry_number));
+void LineParser::store_derived(std::string_view line, long line_number, const JournalLine& values) {
+    // The numbers and the date as store() would put them: the date and the
+    // amount into the columns, the entry number into the row; the texts are
+    // read again from the line.
+    add_journal_row(values.date, values.amount, values.debit, values.credit, values.history);
+    table::Table& t = *blocks_['G' - 'A'].table;
+    t.append_derived(journal_rows_->add(line, line_number, values.entry_number));
 }
 
 }  // namespace sped::input

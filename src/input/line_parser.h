@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/block_fields.h"
+#include "input/journal_line.h"
 #include "input/journal_rows.h"
 #include "run/journal_columns.h"
 #include "run/run.h"
@@ -24,6 +25,9 @@ public:
     // most one row to one block table and at most one error entry. The
     // current work area stays as it was.
     void parse(std::string_view line, long line_number);
+    // The same for a journal line that journal_rows() holds, its values
+    // read ahead (with journal_reader()).
+    void parse_journal(std::string_view line, long line_number, const JournalLine& values);
 
     // The block flag of a letter: a record of it has been stored.
     bool stored(char letter) const { return flags_[letter - 'A']; }
@@ -46,6 +50,10 @@ public:
     void warm_reserved(table::PageWarmer& warmer) const {
         if (journal_rows_) journal_rows_->warm_reserved(warmer);
     }
+    // The journal rows and their reader once derive_journal() is called,
+    // else null.
+    const JournalRows* journal_rows() const { return journal_rows_.get(); }
+    const JournalLineReader* journal_reader() const { return reader_.get(); }
 
 private:
     struct Block {
@@ -56,14 +64,19 @@ private:
 
     void store(Block& block, long line_number, bool& too_wide);
     // A journal line as a derived row: its numbers and date converted, its texts left in the line.
-    void store_derived(Block& block, std::string_view line, long line_number, bool& too_wide);
-    void add_journal_row(const table::Table& g, Date date, double amount);
+    void store_derived(std::string_view line, long line_number, const JournalLine& values);
+    void add_journal_row(std::int32_t date, double amount, std::string_view debit, std::string_view credit,
+                         std::string_view history);
+    // The parser's entry of a stored line, if any.
+    void report(char letter, const RecordRule& rule, int count, bool too_wide, long line_number);
 
     Run& run_;
     std::array<Block, 9> blocks_;
     std::array<bool, 9> flags_{};
     JournalColumns* journal_ = nullptr;
     std::shared_ptr<JournalRows> journal_rows_;
+    std::unique_ptr<JournalLineReader> reader_;
+    JournalLine journal_line_;
     table::Field g_amount_, g_debit_, g_credit_, g_history_;
     std::string scratch_;
     // VCAMPO: the fields of the current record, 1-based, views into the line.

@@ -24,6 +24,7 @@ void FCONTACAMPOS(Run& run, std::string_view line);
 
 // A date from ddmmyyyy; an amount with a decimal comma.
 Date TC_D(const Run& run, std::string_view text);
+Date TC_D(int epoch, std::string_view text);  // the same with the run's epoch year given
 double TC_V(std::string_view text);
 
 }  // namespace sped

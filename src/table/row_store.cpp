@@ -113,7 +113,7 @@ std::size_t RowStore::record_size(const char* rec) const {
     return text_offset(rec, text_count_);
 }
 
-std::string_view RowStore::view_bytes(std::uint64_t addr) const {
+std::string_view RowStore::view_bytes(std::uint64_t addr, bool release) const {
     const std::uint64_t place = addr & kViewPlaceMask;
     const std::size_t length = static_cast<std::size_t>((addr & ~kView) >> kViewLengthShift);
     std::size_t s = sources_.size() - 1;
@@ -121,7 +121,7 @@ std::string_view RowStore::view_bytes(std::uint64_t addr) const {
     const Source& src = sources_[s];
     // A walk in record order reads the file once; the pages it has left
     // well behind need not stay in memory (a later read maps them again).
-    release_.reached(*src.file, place - src.base);
+    if (release) release_.reached(*src.file, place - src.base);
     return src.file->bytes().substr(place - src.base, length);
 }
 
@@ -304,14 +304,23 @@ std::uint64_t RowStore::encode_record() {
     return addr;
 }
 
+namespace {
+// A view record padded to the whole width, less its trailing blanks.
+std::string_view without_trailing_blanks(std::string_view line) {
+    std::size_t n = line.size();
+    while (n > 0 && line[n - 1] == ' ') --n;
+    return line.substr(0, n);
+}
+}  // namespace
+
+bool RowStore::view_line(std::size_t r, std::string_view& line) const {
+    if (!is_view(offsets_[r])) return false;
+    line = without_trailing_blanks(view_bytes(offsets_[r], false));
+    return true;
+}
+
 std::string_view RowStore::joined_text(std::size_t r, std::string& buf) const {
-    if (is_view(offsets_[r])) {
-        // The line padded to the whole width, less its trailing blanks.
-        std::string_view line = view_bytes(offsets_[r]);
-        std::size_t n = line.size();
-        while (n > 0 && line[n - 1] == ' ') --n;
-        return line.substr(0, n);
-    }
+    if (is_view(offsets_[r])) return without_trailing_blanks(view_bytes(offsets_[r]));
     if (is_derived(offsets_[r])) {
         // Each text padded to its width, the trailing blanks of the whole dropped.
         buf.clear();

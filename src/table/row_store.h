@@ -116,6 +116,10 @@ public:
     // blanks of the whole dropped: a view into the arena when no padding
     // falls between them, else built in buf.
     std::string_view joined_text(std::size_t r, std::string& buf) const;
+    // The same for a record that is a view of an imported file: its line
+    // less trailing blanks, read without letting any page go, so threads
+    // may call it while no one changes the store. False for other records.
+    bool view_line(std::size_t r, std::string_view& line) const;
 
     // Keeps the records whose flag is non-zero, in their order.
     void keep_only(const std::vector<std::uint8_t>& keep);
@@ -143,7 +147,8 @@ private:
     static bool is_derived(std::uint64_t addr) { return (addr & (kView | kDerived)) == kDerived; }
     // Encodes a derived record in the arena, so that it can be written.
     void materialize_derived(std::size_t r);
-    std::string_view view_bytes(std::uint64_t addr) const;
+    // A view record's bytes; with `release`, the pages well behind them go.
+    std::string_view view_bytes(std::uint64_t addr, bool release = true) const;
     // A view record's field i: its bytes by width, trailing blanks dropped.
     std::string_view view_text(std::string_view line, int i) const;
     // Encodes a view record in the arena, so that it can be written.

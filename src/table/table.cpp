@@ -358,6 +358,12 @@ void Table::append_derived(std::uint64_t key) {
 
 std::shared_ptr<const FileBytes> Table::imported_file() const { return store_->rows_.last_source(); }
 
+bool Table::view_line(long recno, std::string_view& line) const {
+    const TableStore& s = *store_;
+    if (recno < 1 || static_cast<std::size_t>(recno) > s.rows_.size()) return false;
+    return s.rows_.view_line(static_cast<std::size_t>(recno - 1), line);
+}
+
 std::string_view Table::joined_text(std::string& buf) const {
     const TableStore& s = *store_;
     if (!s.all_text_)

@@ -100,6 +100,10 @@ public:
     // otherwise). A view into the table when no padding falls between the
     // fields, else built in buf; valid until the table or buf next changes.
     std::string_view joined_text(std::string& buf) const;
+    // What joined_text gives for record `recno` when it is a view of an
+    // imported file; false for other records. It moves nothing and lets no
+    // page go, so threads may call it while no one changes the table.
+    bool view_line(long recno, std::string_view& line) const;
     void mark_deleted();
     bool deleted() const;
     void pack();                   // drops marked records, renumbers, rebuilds the index, goes top

@@ -1,0 +1,43 @@
+#include "input/journal_line.h"
+
+#include "input/loading.h"
+#include "table/field_rules.h"
+
+namespace sped::input {
+
+JournalLineReader::JournalLineReader(const table::Table& g, int epoch) : epoch_(epoch) {
+    for (const Slot& s : block_slots(g, 'G')) {
+        if (s.conversion != Conversion::EntryNumber && s.conversion != Conversion::Amount) continue;
+        numbers_.push_back(s);
+        number_defs_.push_back(g.field_def(s.field));
+    }
+    debit_def_ = g.field_def(g.field("campo04"));
+    credit_def_ = g.field_def(g.field("campo05"));
+    history_def_ = g.field_def(g.field("campo06"));
+}
+
+void JournalLineReader::read(std::string_view line, long line_number, LineFields& fields, std::string& scratch,
+                             JournalLine& out) const {
+    out.count = split_fields(line, fields);
+    // The numbers as store() would put them, in field order: a value too
+    // wide counts as 0, and a zero is left unwritten, so the field keeps
+    // the blank record's zero.
+    out.too_wide = false;
+    out.amount = 0;
+    out.entry_number = 0;
+    for (std::size_t i = 0; i < numbers_.size(); ++i) {
+        const Slot& s = numbers_[i];
+        const double x = slot_number(s, fields[s.source], line_number, out.too_wide);
+        const double stored = x == 0 ? 0.0 : table::stored_number(x, number_defs_[i], scratch);
+        (s.conversion == Conversion::Amount ? out.amount : out.entry_number) = stored;
+    }
+    // The entry date "data" is the conversion of field 3.
+    out.date = TC_D(epoch_, fields[3]).serial();
+    // The texts as the table stores them: cut to their width, without
+    // trailing blanks.
+    out.debit = table::stored_text(fields[4], debit_def_);
+    out.credit = table::stored_text(fields[5], credit_def_);
+    out.history = table::stored_text(fields[6], history_def_);
+}
+
+}  // namespace sped::input

@@ -1,0 +1,44 @@
+#pragma once
+// What the parse stores of a journal line that BLOCO_G keeps as a derived
+// row (journal_rows.h), worked out from the line alone: its field count,
+// its numbers and date as converted, and its code texts as the table
+// stores them. The reader holds no state of a run, so threads ahead of the
+// parse may read lines with it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/block_fields.h"
+#include "table/table.h"
+
+namespace sped::input {
+
+struct JournalLine {
+    int count = 0;             // the line's fields
+    bool too_wide = false;     // a number too wide for its field (it counts as 0)
+    double amount = 0;         // campo07 as stored
+    double entry_number = 0;   // the entry number as stored
+    std::int32_t date = 0;     // "data": field 3 as a date, a day serial
+    // campo04 to campo06 as stored: views into the line.
+    std::string_view debit, credit, history;
+};
+
+class JournalLineReader {
+public:
+    // For the rows of BLOCO_G (g); dates read with the run's epoch year.
+    JournalLineReader(const table::Table& g, int epoch);
+
+    // Splits the trimmed journal line into `fields` and reads it into `out`
+    // as the parse would store it; `scratch` is the caller's.
+    void read(std::string_view line, long line_number, LineFields& fields, std::string& scratch,
+              JournalLine& out) const;
+
+private:
+    std::vector<Slot> numbers_;  // the entry number and amount slots, in field order
+    std::vector<FieldDef> number_defs_;
+    FieldDef debit_def_, credit_def_, history_def_;
+    int epoch_;
+};
+
+}  // namespace sped::input
