@@ -1,9 +1,12 @@
 // VERIST000: every raw line through the line parser, then the missing blocks.
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "common/tables.h"
 #include "common/text.h"
+#include "input/line_lookahead.h"
 #include "input/line_parser.h"
 #include "input/loading.h"
 #include "run/error_table.h"
@@ -20,6 +23,15 @@ namespace {
 // progress every so many lines.
 constexpr std::size_t kWarmFrom = 65536;
 constexpr long kWarmStep = 16384;
+
+// Lines are read ahead in batches of this many by up to three threads, one
+// core left for the loop, in parses large enough to pay for them.
+constexpr std::size_t kAheadFrom = 16384;
+constexpr std::size_t kAheadBatch = 4096;
+unsigned lookahead_threads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores <= 1 ? 0 : std::min(cores - 1, 3u);
+}
 }  // namespace
 
 void VERIST000(Run& run) {
@@ -62,6 +74,23 @@ void VERIST000(Run& run) {
     arq.go_top();
     ESBARRA(run, 0);
 
+    // The lines, and the values of the journal lines, are read ahead by
+    // threads of their own while the loop stores them in order.
+    std::unique_ptr<input::LineLookahead> ahead;
+    const unsigned threads = lookahead_threads();
+    if (threads > 0 && most >= kAheadFrom)
+        ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
+                                                       kAheadBatch);
+    // The lines read ahead are read here no more, so the export's pages the
+    // loop has passed are let go here.
+    table::ForwardRelease release;
+    auto passed = [&](std::string_view line) {
+        if (!file) return;
+        const std::string_view bytes = file->bytes();
+        if (line.data() >= bytes.data() && line.data() <= bytes.data() + bytes.size())
+            release.reached(*file, static_cast<std::uint64_t>(line.data() - bytes.data()));
+    };
+
     // campo1, campo2 and campo3 joined as the full 600 bytes would be: the
     // row's bytes as stored when the line needs no padding inside.
     std::string joined;
@@ -69,10 +98,20 @@ void VERIST000(Run& run) {
     for (long k = 1; !arq.eof(); ++k) {
         bar.before_row(k);
         if ((k & (kWarmStep - 1)) == 0) warmer.reached(static_cast<std::size_t>(k));
-        parser.parse(trim(arq.joined_text(joined)), arq.recno());
+        const long recno = arq.recno();
+        const input::LineLookahead::Line* line = ahead ? &ahead->take(recno) : nullptr;
+        if (line != nullptr && line->read) {
+            passed(line->text);
+            if (line->journal)
+                parser.parse_journal(line->text, recno, line->values);
+            else
+                parser.parse(line->text, recno);
+        } else {
+            parser.parse(trim(arq.joined_text(joined)), recno);
+        }
         arq.skip();
     }
-
+    ahead.reset();
     warmer.stop();
 
     // Every line has been read; the export's pages need not stay in memory

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/number.h"
 #include "common/text.h"
 #include "input/loading.h"
 #include "run/journal_columns.h"
@@ -138,6 +139,83 @@ TEST(Verist000, JournalRowsMadeFromTheirLinesReadAsStoredRows) {
             g.go_to(n + k);
             EXPECT_EQ(made, g.padded(g.field(field.name))) << "line " << k << ", " << field.name;
         }
+    }
+}
+
+TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
+    // A parse large enough to read its lines ahead on other threads, in
+    // many batches and a last short one: every row, column value and entry
+    // must come out as a line-at-a-time parse makes them, in line order.
+    // Among the journal lines: some with a wrong count ("002"), some with an
+    // amount too wide ("004"), blank lines, other records, unexpected ones
+    // ("001") and lines that lose a 0x1A (stored, not kept as views).
+    constexpr long n = 40'000;
+    std::string bytes;
+    std::vector<Entry> expected_001, expected_002, expected_004;
+    struct Row {
+        long line;
+        std::int64_t cents;
+        std::string date, debit;
+    };
+    std::vector<Row> rows;
+    for (long k = 1; k <= n; ++k) {
+        const std::string num = std::to_string(k);
+        const std::string date = (k % 28 + 1 < 10 ? "0" : "") + std::to_string(k % 28 + 1) +
+                                 (k % 12 + 1 < 10 ? "0" : "") + std::to_string(k % 12 + 1) + "2019";
+        const std::string debit = "1." + std::to_string(k % 50);
+        std::string amount = num + ",00";
+        std::string tail = "|texto " + num + "|";
+        if (k % 1013 == 0) {
+            bytes += "\r\n";
+            continue;
+        }
+        if (k % 1019 == 0) {
+            bytes += "|H|" + num + "|\r\n";
+            continue;
+        }
+        if (k % 1021 == 0) {
+            bytes += "|J|" + num + "|\r\n";
+            expected_001.push_back({"001", k, "Registro nao esperado"});
+            continue;
+        }
+        std::int64_t cents = k * 100;
+        if (k % 997 == 0) {
+            tail += "nono|";
+            expected_002.push_back({"002", k, "Bloco G - tamanho esperado =  8"});
+        }
+        if (k % 1009 == 0) {
+            amount = "99999999999999999";
+            cents = 0;
+            expected_004.push_back({"004", k, "Valor excede o tamanho do campo"});
+        }
+        std::string line = "|G|" + num + "|" + date + "|" + debit + "|2.2|001|" + amount + tail;
+        if (k % 1031 == 0) line.insert(5, "\x1a");
+        bytes += line + "\r\n";
+        rows.push_back({k, cents, date.substr(0, 2) + "/" + date.substr(2, 2) + "/2019", debit});
+    }
+    LoadFixture f;
+    f.load(bytes);
+
+    std::vector<Entry> expected = expected_001;
+    expected.insert(expected.end(), expected_002.begin(), expected_002.end());
+    expected.insert(expected.end(), expected_004.begin(), expected_004.end());
+    EXPECT_EQ(f.entries_but_missing(), expected);
+
+    ASSERT_EQ(f.rows('G'), static_cast<long>(rows.size()));
+    EXPECT_EQ(f.rows('H'), n / 1019);
+    ASSERT_TRUE(f.run.journal.columns);
+    const JournalColumns& j = *f.run.journal.columns;
+    ASSERT_EQ(j.size(), rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const long recno = static_cast<long>(r + 1);
+        const Row& want = rows[r];
+        ASSERT_EQ(f.cell('G', recno, "linha"), std::to_string(want.line)) << "row " << recno;
+        ASSERT_EQ(f.cell('G', recno, "campo02"), std::to_string(want.line)) << "row " << recno;
+        ASSERT_EQ(f.cell('G', recno, "data"), want.date) << "row " << recno;
+        ASSERT_EQ(f.cell('G', recno, "campo04"), want.debit) << "row " << recno;
+        ASSERT_EQ(j.cents(r), want.cents) << "row " << recno;
+        ASSERT_EQ(j.accounts.text(j.debit[r]), want.debit) << "row " << recno;
+        ASSERT_EQ(date_text(Date::from_serial(j.date[r])), want.date) << "row " << recno;
     }
 }
 
