@@ -2,16 +2,15 @@
 // The raw lines of ARQ_000 read ahead of the parse by threads of their own:
 // each view row's trimmed line and, for a journal line that the journal
 // rows hold, its values as the journal reader gives them. The threads fill
-// a ring of batches of consecutive records ahead of the parse and never
-// change a table; the parse takes the lines in record order from the ring
-// and does everything that has an order (rows, ids, entries) itself.
-#include <condition_variable>
+// batches of consecutive records ahead of the parse and never change a
+// table; the parse takes the lines in record order and does everything
+// that has an order (rows, ids, entries) itself.
 #include <cstddef>
-#include <mutex>
+#include <memory>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "common/ordered_work.h"
 #include "input/journal_line.h"
 #include "input/journal_rows.h"
 #include "table/table.h"
@@ -32,9 +31,6 @@ public:
     // batch. Journal lines are read only when `journal` and `reader` are set.
     LineLookahead(const table::Table& arq, const JournalRows* journal, const JournalLineReader* reader,
                   unsigned threads, std::size_t batch);
-    ~LineLookahead();  // stops and waits for the threads
-    LineLookahead(const LineLookahead&) = delete;
-    LineLookahead& operator=(const LineLookahead&) = delete;
 
     // The line of record `recno`; records are taken in order from 1 (a
     // record taken out of order comes back unread). The line stays valid
@@ -44,31 +40,21 @@ public:
 private:
     struct Batch {
         std::vector<Line> lines;
-        std::size_t number = 0;  // the batch it holds once ready
-        bool ready = false;
+        LineFields fields;    // the split of the line in hand
+        std::string scratch;  // the reader's
     };
-    void work();
-    void fill(Batch& batch, std::size_t number, LineFields& fields, std::string& scratch) const;
+    void fill(Batch& batch, std::size_t number) const;
 
     const table::Table& arq_;
     const JournalRows* journal_;
     const JournalLineReader* reader_;
     std::size_t rows_;
     std::size_t batch_;
-    std::size_t batches_;
     std::vector<Batch> ring_;
-
-    std::mutex mutex_;
-    std::condition_variable filled_;  // a batch is ready
-    std::condition_variable freed_;   // the parse has moved on, or the end has come
-    std::size_t next_claim_ = 0;      // under mutex_: the next batch for a thread
-    std::size_t taking_ = 0;          // under mutex_: the batch the parse reads; the slots of earlier ones are free
-    bool stopping_ = false;           // under mutex_
-    std::vector<std::thread> threads_;
-
     const Batch* current_ = nullptr;  // the parse's batch
-    const Line unread_{};
     std::size_t current_number_ = 0;
+    const Line unread_{};
+    std::unique_ptr<OrderedWork> work_;  // last: its threads stop before the ring goes
 };
 
 }  // namespace sped::input

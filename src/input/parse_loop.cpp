@@ -1,9 +1,8 @@
 // VERIST000: every raw line through the line parser, then the missing blocks.
-#include <algorithm>
 #include <memory>
-#include <thread>
 #include <string>
 
+#include "common/ordered_work.h"
 #include "common/tables.h"
 #include "common/text.h"
 #include "input/line_lookahead.h"
@@ -28,10 +27,6 @@ constexpr long kWarmStep = 16384;
 // core left for the loop, in parses large enough to pay for them.
 constexpr std::size_t kAheadFrom = 16384;
 constexpr std::size_t kAheadBatch = 4096;
-unsigned lookahead_threads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores <= 1 ? 0 : std::min(cores - 1, 3u);
-}
 }  // namespace
 
 void VERIST000(Run& run) {
@@ -77,7 +72,7 @@ void VERIST000(Run& run) {
     // The lines, and the values of the journal lines, are read ahead by
     // threads of their own while the loop stores them in order.
     std::unique_ptr<input::LineLookahead> ahead;
-    const unsigned threads = lookahead_threads();
+    const unsigned threads = OrderedWork::threads_for(3);
     if (threads > 0 && most >= kAheadFrom)
         ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
                                                        kAheadBatch);

@@ -1,0 +1,52 @@
+#pragma once
+// Items 0 to n-1 of a long walk worked on by threads of their own, ahead of
+// the one thread that takes their results in order. Each item is worked
+// into one of a ring of result slots; the threads stay at most the ring's
+// size ahead of the taker, so the results held at once are bounded, and a
+// slot is not worked again until the taker has moved past its item.
+//
+// The work must not throw and must touch nothing the taker changes; its
+// result is the taker's to read from take() until the next take().
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sped {
+
+class OrderedWork {
+public:
+    // work(item, slot) works `item` into result slot `slot` (below `slots`).
+    OrderedWork(std::size_t items, std::size_t slots, unsigned threads,
+                std::function<void(std::size_t item, std::size_t slot)> work);
+    ~OrderedWork();  // stops the threads after the items in hand and waits for them
+    OrderedWork(const OrderedWork&) = delete;
+    OrderedWork& operator=(const OrderedWork&) = delete;
+
+    // Waits until `item` (below the count) is worked and gives its slot.
+    // Items are taken in increasing order.
+    std::size_t take(std::size_t item);
+
+    // Threads for such work on this machine: one core is left to the taker,
+    // at most `most`; 0 on a machine of one core.
+    static unsigned threads_for(unsigned most);
+
+private:
+    void run();
+
+    std::size_t items_;
+    std::size_t slots_;
+    std::function<void(std::size_t, std::size_t)> work_;
+    std::mutex mutex_;
+    std::condition_variable done_;   // an item is worked
+    std::condition_variable moved_;  // the taker has moved on, or the end has come
+    std::vector<std::size_t> worked_;  // under mutex_: by slot, the item it holds plus one (0: none)
+    std::size_t next_ = 0;           // under mutex_: the next item for a thread
+    std::size_t taking_ = 0;         // under mutex_: the taker's item; slots of earlier ones are free
+    bool stopping_ = false;          // under mutex_
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace sped

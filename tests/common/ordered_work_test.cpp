@@ -1,0 +1,56 @@
+// Work ahead of a walk: every item is worked once into its slot, the taker
+// gets them in order, the threads never run more than the ring ahead of
+// it, and the work stops cleanly wherever the taker leaves off.
+#include "common/ordered_work.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace sped {
+namespace {
+
+TEST(OrderedWork, GivesEveryItemInOrderWithinTheRing) {
+    struct Case {
+        std::size_t items, slots;
+        unsigned threads;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{100, 1, 3}, Case{1000, 4, 3}, Case{37, 64, 2}}) {
+        SCOPED_TRACE(std::to_string(c.items) + " items, " + std::to_string(c.slots) + " slots");
+        std::vector<std::size_t> results(c.slots);
+        std::vector<std::atomic<int>> times(c.items);
+        std::atomic<std::size_t> taken{0};
+        std::atomic<bool> too_far{false};
+        {
+            OrderedWork work(c.items, c.slots, c.threads, [&](std::size_t item, std::size_t slot) {
+                if (item >= taken.load() + c.slots) too_far = true;
+                ++times[item];
+                results[slot] = item * 3 + 1;
+            });
+            for (std::size_t i = 0; i < c.items; ++i) {
+                taken = i;
+                const std::size_t slot = work.take(i);
+                ASSERT_EQ(results[slot], i * 3 + 1);
+            }
+            EXPECT_THROW(work.take(c.items), std::out_of_range);
+        }
+        EXPECT_FALSE(too_far);
+        for (std::size_t i = 0; i < c.items; ++i) EXPECT_EQ(times[i], 1) << "item " << i;
+    }
+}
+
+TEST(OrderedWork, StopsWhereverTheTakerLeavesOff) {
+    std::atomic<int> worked{0};
+    {
+        OrderedWork work(1'000'000, 4, 3, [&](std::size_t, std::size_t) { ++worked; });
+        work.take(0);
+        work.take(1);
+    }  // the threads wait on a full ring: they are let go and joined
+    EXPECT_LE(worked.load(), 6);
+    { OrderedWork untouched(10, 2, 2, [](std::size_t, std::size_t) {}); }
+}
+
+}  // namespace
+}  // namespace sped
