@@ -5,6 +5,7 @@
 
 #include "common/failure.h"
 #include "common/number.h"
+#include "common/ordered_work.h"
 #include "table/atomic_file.h"
 #include "table/dbf_file.h"
 #include "table/file_bytes.h"
@@ -16,6 +17,10 @@
 namespace sped::table {
 
 namespace {
+
+// Files from this size on are split ahead of the import.
+constexpr std::size_t kSplitAheadFrom = std::size_t{4} << 20;
+constexpr std::size_t kSplitPiece = std::size_t{1} << 20;
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -536,17 +541,29 @@ void Table::import_text(std::string_view file_name) {
     // other tables (and lines that lose a 0x1A) are encoded row by row.
     const bool views = s.all_text_ && !bytes.empty() && s.record_width_ < (std::size_t{1} << 22);
     if (views) s.rows_.add_source(file);
-    ForwardRelease release;
-    split_lines(bytes, s.record_width_, [&](std::string_view line, bool in_bytes) {
-        // The split reads forward; what it has passed need not stay in memory.
-        if (in_bytes) release.reached(*file, static_cast<std::uint64_t>(line.data() - bytes.data()));
+    auto each_line = [&](std::string_view line, bool in_bytes) {
         if (views && in_bytes) {
             s.rows_.append_view(line);
             s.appended();
         } else {
             append_fixed(line);
         }
-    });
+    };
+    // A large file of views is split in pieces by threads ahead of the
+    // rows' appending, each letting its piece's pages go once read.
+    const unsigned threads = OrderedWork::threads_for(3);
+    if (views && threads > 0 && bytes.size() >= kSplitAheadFrom) {
+        split_lines_ahead(
+            bytes, s.record_width_, threads, kSplitPiece,
+            [&](std::size_t from, std::size_t to) { file->release_between(from, to); }, each_line);
+    } else {
+        ForwardRelease release;
+        split_lines(bytes, s.record_width_, [&](std::string_view line, bool in_bytes) {
+            // The split reads forward; what it has passed need not stay in memory.
+            if (in_bytes) release.reached(*file, static_cast<std::uint64_t>(line.data() - bytes.data()));
+            each_line(line, in_bytes);
+        });
+    }
     // Every page has been read once; until the rows are read they need not
     // stay in memory.
     file->release_before(bytes.size());

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <vector>
 
+#include "common/ordered_work.h"
 #include "table/file_name.h"
 
 namespace sped::table {
@@ -87,6 +90,75 @@ void split_lines(std::string_view bytes, std::size_t max_bytes,
         p = q + 1;
     }
     if (gathering) each_line(pending, false);
+}
+
+namespace {
+bool line_byte(char c) { return c == '\r' || c == '\n' || c == '\x1A'; }
+bool line_end_byte(char c) { return c == '\r' || c == '\n'; }
+}  // namespace
+
+std::size_t piece_start(std::string_view bytes, std::size_t from, std::size_t limit) {
+    // A CR or LF either ends a line or completes a pair, so after it no line
+    // is open; the byte of a line after it then closes any pair (a 0x1A
+    // would not).
+    limit = std::min(limit, bytes.size());
+    for (std::size_t b = std::max<std::size_t>(from, 1); b < limit; ++b)
+        if (line_end_byte(bytes[b - 1]) && !line_byte(bytes[b])) return b;
+    return std::string_view::npos;
+}
+
+void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece_bytes,
+                       const std::function<void(std::size_t, std::size_t)>& passed,
+                       const std::function<void(std::string_view, bool)>& each_line) {
+    piece_bytes = std::max<std::size_t>(piece_bytes, 1);
+    const std::size_t search = std::max<std::size_t>(piece_bytes / 16, 64);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = piece_bytes; at < bytes.size(); at += piece_bytes) {
+        const std::size_t s = piece_start(bytes, std::max(at, starts.back() + 1), at + search);
+        if (s != std::string_view::npos) starts.push_back(s);
+    }
+    starts.push_back(bytes.size());
+
+    // A piece's lines: places in the bytes, or in `gathered` for those
+    // handed over as copies.
+    struct Line {
+        std::size_t at;
+        std::size_t size;
+        bool in_bytes;
+    };
+    struct Piece {
+        std::vector<Line> lines;
+        std::string gathered;
+        std::exception_ptr failure;
+    };
+    std::vector<Piece> ring(2 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
+    OrderedWork work(starts.size() - 1, ring.size(), threads, [&](std::size_t i, std::size_t slot) {
+        Piece& piece = ring[slot];
+        piece.lines.clear();
+        piece.gathered.clear();
+        piece.failure = nullptr;
+        const std::string_view part = bytes.substr(starts[i], starts[i + 1] - starts[i]);
+        try {
+            split_lines(part, max_bytes, [&](std::string_view line, bool in_bytes) {
+                if (in_bytes) {
+                    piece.lines.push_back({static_cast<std::size_t>(line.data() - bytes.data()), line.size(), true});
+                } else {
+                    piece.lines.push_back({piece.gathered.size(), line.size(), false});
+                    piece.gathered.append(line);
+                }
+            });
+            passed(starts[i], starts[i + 1]);
+        } catch (...) {
+            piece.failure = std::current_exception();
+        }
+    });
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        const Piece& piece = ring[work.take(i)];
+        if (piece.failure) std::rethrow_exception(piece.failure);
+        for (const Line& l : piece.lines)
+            each_line(l.in_bytes ? bytes.substr(l.at, l.size) : std::string_view(piece.gathered).substr(l.at, l.size),
+                      l.in_bytes);
+    }
 }
 
 }  // namespace sped::table

@@ -23,4 +23,20 @@ std::string import_file_name(std::string_view name);
 void split_lines(std::string_view bytes, std::size_t max_bytes,
                  const std::function<void(std::string_view line, bool in_bytes)>& each_line);
 
+// Where a piece of the bytes may start, searched from `from` up to `limit`
+// (npos: nowhere): just after a CR or an LF, at a byte of a line that is no
+// 0x1A. A split begun there meets the lines that a split of the whole meets
+// from there on.
+std::size_t piece_start(std::string_view bytes, std::size_t from, std::size_t limit);
+
+// split_lines over bytes cut into pieces of about `piece` bytes at such
+// starts (each looked for in the sixteenth of a piece after its nominal
+// place; a piece without one runs on), the pieces split by `threads`
+// threads ahead of the caller: each_line is called on the calling thread
+// with the same lines in the same order. passed(from, to) tells, on a
+// splitting thread, that the bytes of a piece have been read.
+void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece,
+                       const std::function<void(std::size_t from, std::size_t to)>& passed,
+                       const std::function<void(std::string_view line, bool in_bytes)>& each_line);
+
 }  // namespace sped::table

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "support/test_support.h"
 #include "table/dbf_file.h"
 #include "table/table.h"
+#include "table/text_import.h"
 #include "table/workspace.h"
 
 namespace sped::table {
@@ -124,6 +126,69 @@ TEST(FixedWidthImport, LinesAcrossReadBlocksFollowTheLineRules) {
             for (const char* f : {"campo1", "campo2", "campo3"}) padded += t.padded(t.field(f));
             ASSERT_EQ(padded, want[r - 1] + std::string(600 - want[r - 1].size(), ' '))
                 << c.name << " line " << r;
+        }
+    }
+}
+
+TEST(FixedWidthImport, PieceStartsAreWhereALineSurelyStarts) {
+    struct Case {
+        const char* bytes;
+        std::size_t from, want;
+    } cases[] = {
+        {"ab\r\ncd", 0, 4},
+        {"ab\n\rcd", 0, 4},
+        {"ab\ncd", 0, 3},
+        {"ab\rcd", 0, 3},
+        {"ab\r\n\r\ncd\r\nef", 0, 6},
+        {"ab\n\ncd\nef", 0, 4},
+        {"ab\x1A\r\ncd\r\nef", 0, 5},
+        {"ab\r\n\x1A" "cd\r\nef", 0, 9},  // not at a 0x1A
+        {"ab\r\ncd\r\nef", 5, 8},
+        {"abcdef", 0, std::string_view::npos},
+        {"ab\r\n", 0, std::string_view::npos},  // nothing follows
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(piece_start(c.bytes, c.from, 1000), c.want) << c.bytes;
+    }
+}
+
+TEST(FixedWidthImport, PiecesSplitAheadGiveTheLinesInOrder) {
+    // Streams of line ends of every kind, 0x1A bytes and long lines, split
+    // in pieces of a few bytes up to several kilobytes on up to three
+    // threads: the lines must be those of the line rules, in order, and
+    // those handed over as views must lie in the bytes.
+    const char* alphabets[] = {"ab|\r\n\x1A", "abcdefgh\r", "abcdefgh\n", "abc\x1A\r\n\r\n", "abcdefgh\r\n"};
+    for (const char* a : alphabets) {
+        const std::string alphabet = a;
+        std::string bytes;
+        unsigned seed = 99;
+        while (bytes.size() < 200'000) {
+            seed = seed * 1103515245u + 12345u;
+            const unsigned r = seed >> 8;
+            if (r % 97 == 0)
+                bytes.append(30 + r % 50, 'L');
+            else
+                bytes += alphabet[r % alphabet.size()];
+        }
+        const std::vector<std::string> want = model_lines(bytes, 40);
+        for (const std::size_t piece : {std::size_t{7}, std::size_t{100}, std::size_t{4096}}) {
+            for (const unsigned threads : {1u, 3u}) {
+                SCOPED_TRACE(std::string("alphabet ") + a + ", piece " + std::to_string(piece) + ", threads " +
+                             std::to_string(threads));
+                std::vector<std::string> got;
+                std::atomic<std::size_t> passed{0};
+                bool views_inside = true;
+                split_lines_ahead(
+                    bytes, 40, threads, piece, [&](std::size_t from, std::size_t to) { passed += to - from; },
+                    [&](std::string_view line, bool in_bytes) {
+                        got.emplace_back(line);
+                        if (in_bytes && (line.data() < bytes.data() || line.data() + line.size() > bytes.data() + bytes.size()))
+                            views_inside = false;
+                    });
+                ASSERT_EQ(got, want);
+                EXPECT_TRUE(views_inside);
+                EXPECT_EQ(passed.load(), bytes.size());  // every piece read, once
+            }
         }
     }
 }
