@@ -18,10 +18,11 @@ bash scripts/windows-build.sh
 win_build=${WIN_BUILD:-build-win}
 linux_build=${LINUX_BUILD:-build}
 cmake -S . -B "$linux_build" -G Ninja >/dev/null
-cmake --build "$linux_build" --target spedconv
+cmake --build "$linux_build" --target spedconv gen_export
 
 WIN_EXE="$root/$win_build/src/spedconv.exe"
 LINUX_EXE="$root/$linux_build/src/spedconv"
+GEN_EXPORT="$root/$linux_build/bench/gen_export"
 FIXTURES="$root/tests/windows/fixtures"
 ACCESS_CODE=$(sed -n 's/^SPED_ACCESS_CODE:STRING=//p' "$win_build/CMakeCache.txt")
 linux_code=$(sed -n 's/^SPED_ACCESS_CODE:STRING=//p' "$linux_build/CMakeCache.txt")

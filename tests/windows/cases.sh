@@ -297,12 +297,32 @@ case_fcont_run() {
   end_case
 }
 
+# A generated export large enough for the helper threads of the import and
+# the parse (over 4 MiB, 80,000 journal lines), book G: the output is the
+# Linux build's byte for byte.
+case_large_run() {
+  new_case "large run, book G (no flags): helper threads, output as on Linux"
+  local d
+  for d in win linux; do
+    "$GEN_EXPORT" "$case_dir/$d/large.txt" 80000 7 --ref "$case_dir/$d/pr_sped.ref" >/dev/null ||
+      { fail "no generated export"; end_case; return; }
+  done
+  linux_ecd_file large.txt || { fail "the Linux build wrote no ECD file"; end_case; return; }
+  mkdir -p "$case_dir/win/out"
+  wine_start "$case_dir/win" "$case_dir/bin/spedconv.exe" "${ACCESS_CODE};large.txt,.\\out\\ecd.txt"
+  expect_exit_0
+  check "output as on Linux" same_file "$case_dir/win/out/ecd.txt" "$case_dir/linux/ecd.txt"
+  check "no ErrorLog.htm" test ! -e "$case_dir/bin/ErrorLog.htm"
+  check "work files deleted" no_work_files "$case_dir/win"
+  end_case
+}
+
 run_all_cases() {
   local all="case_failed_run_log_matches_linux case_missing_export_message_box
     case_access_code_wrong case_report_escape case_report_button case_report_access_key
     case_report_close_box case_main_window_closed_during_report case_successful_run
     case_successful_run_book_b case_fcont_run case_locked_folder case_names_that_meet
-    case_run_log_cannot_be_written case_summary_window"
+    case_run_log_cannot_be_written case_summary_window case_large_run"
   local c
   for c in ${WINDOWS_CASES:-$all}; do "$c"; done
 }
