@@ -1,6 +1,7 @@
 #pragma once
 // The run-wide values of one run, as one typed structure, and the lookup of
 // run-wide text values by name that text substitution needs.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ private:
 struct Settings {
     int epoch = 1950;                                      // current year at start minus 50
     const CodePage* code_page = &CodePage::byte_order_page();
+    // Helper threads work ahead of the import of an export of this many
+    // bytes and of the parse of this many raw lines, where they pay for
+    // their memory and start-up.
+    std::size_t helpers_from_bytes = std::size_t{16} << 20;
+    std::size_t helpers_from_lines = 262144;
 };
 
 struct RunState {

@@ -1,4 +1,5 @@
 // VERIST000: every raw line through the line parser, then the missing blocks.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,15 +19,13 @@
 namespace sped {
 
 namespace {
-// Smaller parses are not worth a thread; the warmer hears of the parse's
-// progress every so many lines.
-constexpr std::size_t kWarmFrom = 65536;
+// The warmer hears of the parse's progress every so many lines.
 constexpr long kWarmStep = 16384;
 
-// Lines are read ahead in batches of this many by up to three threads, one
-// core left for the loop, in parses large enough to pay for them.
-constexpr std::size_t kAheadFrom = 16384;
-constexpr std::size_t kAheadBatch = 4096;
+// Lines are read ahead by up to three threads, one core left for the loop,
+// in batches of a 256th of the lines, from 256 to 4,096.
+constexpr unsigned kAheadThreads = 3;
+std::size_t ahead_batch(std::size_t lines) { return std::clamp<std::size_t>(lines / 256, 256, 4096); }
 }  // namespace
 
 void VERIST000(Run& run) {
@@ -65,17 +64,18 @@ void VERIST000(Run& run) {
     if (file) parser.derive_journal(file, columns, most);
     g.warm_reserved(warmer);
     parser.warm_reserved(warmer);
-    if (most >= kWarmFrom) warmer.start(most, most / 16);
+    const bool helpers = most >= run.st.settings.helpers_from_lines;
+    if (helpers) warmer.start(most, most / 16);
     arq.go_top();
     ESBARRA(run, 0);
 
     // The lines, and the values of the journal lines, are read ahead by
     // threads of their own while the loop stores them in order.
     std::unique_ptr<input::LineLookahead> ahead;
-    const unsigned threads = OrderedWork::threads_for(3);
-    if (threads > 0 && most >= kAheadFrom)
+    const unsigned threads = OrderedWork::threads_for(kAheadThreads);
+    if (threads > 0 && helpers)
         ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
-                                                       kAheadBatch);
+                                                       ahead_batch(most));
     // The lines read ahead are read here no more, so the export's pages the
     // loop has passed are let go here.
     table::ForwardRelease release;

@@ -18,8 +18,7 @@ namespace sped::table {
 
 namespace {
 
-// Files from this size on are split ahead of the import.
-constexpr std::size_t kSplitAheadFrom = std::size_t{4} << 20;
+// The pieces of a file split ahead of the import.
 constexpr std::size_t kSplitPiece = std::size_t{1} << 20;
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -532,7 +531,7 @@ void Table::append_fixed(std::string_view bytes) {
     s.appended();
 }
 
-void Table::import_text(std::string_view file_name) {
+void Table::import_text(std::string_view file_name, std::size_t split_ahead_from) {
     TableStore& s = *store_;
     std::shared_ptr<const FileBytes> file = FileBytes::open(import_file_name(file_name));
     if (!file) return;  // held by another program: nothing is read
@@ -552,7 +551,7 @@ void Table::import_text(std::string_view file_name) {
     // A large file of views is split in pieces by threads ahead of the
     // rows' appending, each letting its piece's pages go once read.
     const unsigned threads = OrderedWork::threads_for(3);
-    if (views && threads > 0 && bytes.size() >= kSplitAheadFrom) {
+    if (views && threads > 0 && bytes.size() >= split_ahead_from) {
         split_lines_ahead(
             bytes, s.record_width_, threads, kSplitPiece,
             [&](std::size_t from, std::size_t to) { file->release_between(from, to); }, each_line);

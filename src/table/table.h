@@ -134,8 +134,9 @@ public:
 
     // Appends one record per line of a text file, its bytes filling the
     // fields by their widths. ".txt" is added to a name without extension.
-    // A file held open by another program is not read.
-    void import_text(std::string_view file_name);
+    // A file held open by another program is not read. A file of views of
+    // `split_ahead_from` bytes or more is split by helper threads.
+    void import_text(std::string_view file_name, std::size_t split_ahead_from = static_cast<std::size_t>(-1));
     // Appends the rows of another table, matching fields by name.
     void import_rows(const Table& source);
     // Appends one record whose fields take the bytes one after the other by

@@ -1,6 +1,7 @@
 #include "table/text_import.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -123,7 +124,7 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
     // handed over as copies.
     struct Line {
         std::size_t at;
-        std::size_t size;
+        std::uint32_t size;  // lines are cut to max_bytes, far below 4 GiB
         bool in_bytes;
     };
     struct Piece {
@@ -131,6 +132,7 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
         std::string gathered;
         std::exception_ptr failure;
     };
+    // Two pieces a thread: one it splits while the caller reads another.
     std::vector<Piece> ring(2 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
     OrderedWork work(starts.size() - 1, ring.size(), threads, [&](std::size_t i, std::size_t slot) {
         Piece& piece = ring[slot];
@@ -141,9 +143,10 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
         try {
             split_lines(part, max_bytes, [&](std::string_view line, bool in_bytes) {
                 if (in_bytes) {
-                    piece.lines.push_back({static_cast<std::size_t>(line.data() - bytes.data()), line.size(), true});
+                    piece.lines.push_back({static_cast<std::size_t>(line.data() - bytes.data()),
+                                           static_cast<std::uint32_t>(line.size()), true});
                 } else {
-                    piece.lines.push_back({piece.gathered.size(), line.size(), false});
+                    piece.lines.push_back({piece.gathered.size(), static_cast<std::uint32_t>(line.size()), false});
                     piece.gathered.append(line);
                 }
             });

@@ -11,6 +11,10 @@ namespace {
 Settings test_settings() {
     Settings s;
     s.epoch = 1974;  // a run in 2024
+    // Every load goes through the helper threads of the import and the
+    // parse, which must store what a walk on one thread stores.
+    s.helpers_from_bytes = 1;
+    s.helpers_from_lines = 1;
     return s;
 }
 

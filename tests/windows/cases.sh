@@ -298,13 +298,13 @@ case_fcont_run() {
 }
 
 # A generated export large enough for the helper threads of the import and
-# the parse (over 4 MiB, 80,000 journal lines), book G: the output is the
+# the parse (300,000 journal lines, about 20 MB), book G: the output is the
 # Linux build's byte for byte.
 case_large_run() {
   new_case "large run, book G (no flags): helper threads, output as on Linux"
   local d
   for d in win linux; do
-    "$GEN_EXPORT" "$case_dir/$d/large.txt" 80000 7 --ref "$case_dir/$d/pr_sped.ref" >/dev/null ||
+    "$GEN_EXPORT" "$case_dir/$d/large.txt" 300000 7 --ref "$case_dir/$d/pr_sped.ref" >/dev/null ||
       { fail "no generated export"; end_case; return; }
   done
   linux_ecd_file large.txt || { fail "the Linux build wrote no ECD file"; end_case; return; }
