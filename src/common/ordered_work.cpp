@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 namespace sped {
 
 OrderedWork::OrderedWork(std::size_t items, std::size_t slots, unsigned threads,
                          std::function<void(std::size_t, std::size_t)> work)
     : items_(items), slots_(std::max<std::size_t>(slots, 1)), work_(std::move(work)), worked_(slots_, 0) {
-    threads = std::max(threads, 1u);
     threads_.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { run(); });
+    // A thread the system will not start is done without: with none at all
+    // the taker works each item itself.
+    try {
+        for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { run(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 OrderedWork::~OrderedWork() {
@@ -50,6 +55,10 @@ void OrderedWork::run() {
 std::size_t OrderedWork::take(std::size_t item) {
     if (item >= items_) throw std::out_of_range("An item past the end of the work");
     const std::size_t slot = item % slots_;
+    if (threads_.empty()) {
+        work_(item, slot);
+        return slot;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     taking_ = item;
     moved_.notify_all();

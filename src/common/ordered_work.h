@@ -18,7 +18,9 @@ namespace sped {
 
 class OrderedWork {
 public:
-    // work(item, slot) works `item` into result slot `slot` (below `slots`).
+    // work(item, slot) works `item` into result slot `slot` (below `slots`),
+    // on `threads` threads; with none (or none the system would start),
+    // take() works each item on the taker's thread.
     OrderedWork(std::size_t items, std::size_t slots, unsigned threads,
                 std::function<void(std::size_t item, std::size_t slot)> work);
     ~OrderedWork();  // stops the threads after the items in hand and waits for them

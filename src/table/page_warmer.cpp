@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -51,7 +52,11 @@ void PageWarmer::start(std::size_t rows, std::size_t window) {
     window_ = std::max<std::size_t>(window, 1);
     reached_ = 0;
     stopping_ = false;
-    thread_ = std::thread([this] { run(); });
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the filler faults its pages as it goes.
+    }
 }
 
 void PageWarmer::reached(std::size_t row) {

@@ -17,7 +17,8 @@ TEST(OrderedWork, GivesEveryItemInOrderWithinTheRing) {
         std::size_t items, slots;
         unsigned threads;
     };
-    for (const Case c : {Case{1, 1, 1}, Case{100, 1, 3}, Case{1000, 4, 3}, Case{37, 64, 2}}) {
+    // No thread at all: the taker works each item itself.
+    for (const Case c : {Case{1, 1, 1}, Case{100, 1, 3}, Case{1000, 4, 3}, Case{37, 64, 2}, Case{50, 3, 0}}) {
         SCOPED_TRACE(std::to_string(c.items) + " items, " + std::to_string(c.slots) + " slots");
         std::vector<std::size_t> results(c.slots);
         std::vector<std::atomic<int>> times(c.items);
