@@ -16,6 +16,9 @@
 
 namespace sped {
 
+// The most helper threads a walk takes.
+inline constexpr unsigned kMostHelpers = 3;
+
 class OrderedWork {
 public:
     // work(item, slot) works `item` into result slot `slot` (below `slots`),

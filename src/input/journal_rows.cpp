@@ -2,6 +2,7 @@
 
 #include "common/failure.h"
 #include "table/field_rules.h"
+#include "table/page_warmer.h"
 
 namespace sped::input {
 
@@ -31,12 +32,8 @@ void JournalRows::reserve(std::size_t rows) {
 
 bool JournalRows::holds(std::string_view line, long line_number) const {
     if (line_number < 0 || static_cast<unsigned long long>(line_number) > 0xFFFFFFFFull) return false;
-    const std::string_view bytes = file_->bytes();
-    const auto from = reinterpret_cast<std::uintptr_t>(bytes.data());
-    const auto at = reinterpret_cast<std::uintptr_t>(line.data());
-    return !line.empty() && line.size() <= bytes.size() && at >= from && at - from <= bytes.size() - line.size() &&
-           line.size() < (std::size_t{1} << kLengthBits) &&
-           at - from < (std::uint64_t{1} << (64 - kLengthBits));
+    return !line.empty() && file_->contains(line) && line.size() < (std::size_t{1} << kLengthBits) &&
+           static_cast<std::uint64_t>(line.data() - file_->bytes().data()) < (std::uint64_t{1} << (64 - kLengthBits));
 }
 
 void JournalRows::warm_reserved(table::PageWarmer& warmer) const {

@@ -12,9 +12,12 @@
 #include "input/block_fields.h"
 #include "run/journal_columns.h"
 #include "table/file_bytes.h"
-#include "table/page_warmer.h"
 #include "table/pod_array.h"
 #include "table/row_deriver.h"
+
+namespace sped::table {
+class PageWarmer;  // page_warmer.h
+}
 
 namespace sped::input {
 

@@ -22,9 +22,7 @@ namespace {
 // The warmer hears of the parse's progress every so many lines.
 constexpr long kWarmStep = 16384;
 
-// Lines are read ahead by up to three threads, one core left for the loop,
-// in batches of a 256th of the lines, from 256 to 4,096.
-constexpr unsigned kAheadThreads = 3;
+// Lines are read ahead in batches of a 256th of the lines, from 256 to 4,096.
 std::size_t ahead_batch(std::size_t lines) { return std::clamp<std::size_t>(lines / 256, 256, 4096); }
 }  // namespace
 
@@ -72,7 +70,7 @@ void VERIST000(Run& run) {
     // The lines, and the values of the journal lines, are read ahead by
     // threads of their own while the loop stores them in order.
     std::unique_ptr<input::LineLookahead> ahead;
-    const unsigned threads = OrderedWork::threads_for(kAheadThreads);
+    const unsigned threads = OrderedWork::threads_for(kMostHelpers);
     if (threads > 0 && helpers)
         ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
                                                        ahead_batch(most));
@@ -80,10 +78,8 @@ void VERIST000(Run& run) {
     // loop has passed are let go here.
     table::ForwardRelease release;
     auto passed = [&](std::string_view line) {
-        if (!file) return;
-        const std::string_view bytes = file->bytes();
-        if (line.data() >= bytes.data() && line.data() <= bytes.data() + bytes.size())
-            release.reached(*file, static_cast<std::uint64_t>(line.data() - bytes.data()));
+        if (file && file->contains(line))
+            release.reached(*file, static_cast<std::uint64_t>(line.data() - file->bytes().data()));
     };
 
     // campo1, campo2 and campo3 joined as the full 600 bytes would be: the

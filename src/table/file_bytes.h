@@ -23,6 +23,12 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
 
     std::string_view bytes() const { return {data_, size_}; }
+    // Whether `part` lies wholly in the bytes (a view of them, not a copy).
+    bool contains(std::string_view part) const {
+        const auto from = reinterpret_cast<std::uintptr_t>(data_);
+        const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+        return part.size() <= size_ && at >= from && at - from <= size_ - part.size();
+    }
 
     // The reader is done, for now, with the bytes before `offset`: mapped
     // pages wholly before it may leave the process's memory. A later read of

@@ -10,6 +10,7 @@
 #endif
 
 #include "common/failure.h"
+#include "table/page_warmer.h"
 
 namespace sped::table {
 
@@ -134,6 +135,10 @@ std::string_view RowStore::view_text(std::string_view line, int i) const {
     std::size_t n = v.size();
     while (n > 0 && v[n - 1] == ' ') --n;
     return v.substr(0, n);
+}
+
+void RowStore::warm_reserved(PageWarmer& warmer) const {
+    warmer.add(offsets_.data(), offsets_.capacity() * sizeof(offsets_[0]));
 }
 
 void RowStore::add_source(std::shared_ptr<const FileBytes> file) {

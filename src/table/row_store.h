@@ -28,11 +28,12 @@
 #include "common/buffer_sizes.h"
 #include "common/table_def.h"
 #include "table/file_bytes.h"
-#include "table/page_warmer.h"
 #include "table/pod_array.h"
 #include "table/row_deriver.h"
 
 namespace sped::table {
+
+class PageWarmer;  // page_warmer.h
 
 // Bytes in fixed chunks that never move, so growing costs no copy and no
 // doubling; a record never spans two chunks. A chunk is one huge page where
@@ -87,9 +88,7 @@ public:
     void append_blank();
     void reserve(std::size_t records) { offsets_.reserve(records); }
     // The room reserve() set aside, to be warmed ahead of a bulk append.
-    void warm_reserved(PageWarmer& warmer) const {
-        warmer.add(offsets_.data(), offsets_.capacity() * sizeof(offsets_[0]));
-    }
+    void warm_reserved(PageWarmer& warmer) const;
 
     // Records that are views into the bytes of `file`: the file is kept as
     // long as a record refers to it. Only for a table whose fields are all

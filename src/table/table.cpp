@@ -11,6 +11,7 @@
 #include "table/file_bytes.h"
 #include "table/field_rules.h"
 #include "table/key_index.h"
+#include "table/page_warmer.h"
 #include "table/row_store.h"
 #include "table/text_import.h"
 
@@ -550,7 +551,7 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
     };
     // A large file of views is split in pieces by threads ahead of the
     // rows' appending, each letting its piece's pages go once read.
-    const unsigned threads = OrderedWork::threads_for(3);
+    const unsigned threads = OrderedWork::threads_for(kMostHelpers);
     if (views && threads > 0 && bytes.size() >= split_ahead_from) {
         split_lines_ahead(
             bytes, s.record_width_, threads, kSplitPiece,
