@@ -7,6 +7,7 @@
 
 #include "common/date.h"
 #include "common/tables.h"
+#include "ecd/balan_chart.h"
 #include "ecd/block_j.h"
 #include "ecd/chart_records.h"
 #include "ecd/head_records.h"
@@ -53,6 +54,7 @@ constexpr EcdBook kBookB{"B_FFAZSPED", 'B', B_FAZBAL78, ReferentialLines::Unseen
 
 void write_ecd(Run& run, const EcdBook& book) {
     EcdWriterState state;
+    const BalanChartScope copied_chart(run);
 
     // 1. Start.
     run.ws.area(tables::SPEDF.area).zap();

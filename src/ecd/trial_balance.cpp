@@ -6,6 +6,7 @@
 
 #include "common/tables.h"
 #include "common/text.h"
+#include "ecd/balan_chart.h"
 #include "ecd/journal_posting.h"
 #include "records/format.h"
 
@@ -20,34 +21,11 @@ std::string default_nature(std::string_view conta) {
     return "04";
 }
 
-void copy_chart(Run& run, table::Table& b, const BalanFields& f) {
-    table::Table& e = run.ws.area(tables::BLOCO_E.area);
-    const table::Field code = e.field("campo02"), description = e.field("campo03"),
-                       type = e.field("campo04"), parent = e.field("campo05"),
-                       level = e.field("campo06"), referential = e.field("campo07"),
-                       nature = e.field("campo08");
-    e.set_order(1);
-    std::string prconta;
-    for (e.go_top(); !e.eof(); e.skip()) {
-        prconta = POEPONTOPR(e.text(referential));
-        b.begin_row();
-        b.put(f.conta, e.text(code));
-        b.put(f.desc, e.text(description));
-        b.put(f.contapai, e.text(parent));
-        b.put(f.tipo, e.text(type));
-        b.put(f.nivel, e.text(level));
-        b.put(f.prnatu, e.text(nature));
-        b.put(f.prconta, prconta);
-        b.put(f.saldo, 0.0);
-        b.put(f.debito_b, 0.0);
-        b.put(f.credito_b, 0.0);
-        b.end_row();
-    }
-}
-
 // Rows with postings of their own take the data of their referential
 // account; every row ends with a nature.
-void referential_data(Run& run, table::Table& b, const BalanFields& f) {
+// With the copied chart each seek's record is known already: the table then
+// stands where the seek would have left it.
+void referential_data(Run& run, table::Table& b, const BalanFields& f, const BalanChart* chart) {
     table::Table& pr = run.ws.area(tables::BLOCO_PR.area);
     const table::Field descri = pr.field("prdescri"), pai = pr.field("prpai"),
                        natu = pr.field("prnatu"), inicio = pr.field("prinicio"),
@@ -55,9 +33,17 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f) {
     std::string key;
     for (b.go_top(); !b.eof(); b.skip()) {
         if (!amounts(b, f).all_zero()) {
-            key.clear();
-            b.append_padded(f.prconta, key);
-            if (pr.seek(key)) {
+            bool hit;
+            if (chart) {
+                const std::uint32_t at = chart->referential(b.recno());
+                pr.go_to(at != 0 ? at : pr.count() + 1);
+                hit = at != 0;
+            } else {
+                key.clear();
+                b.append_padded(f.prconta, key);
+                hit = pr.seek(key);
+            }
+            if (hit) {
                 b.set(f.prdescri, pr.text(descri));
                 b.set(f.prpai, pr.text(pai));
                 b.set(f.prinicio, pr.text(inicio));
@@ -76,7 +62,7 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f) {
 // up the contapai chain, and gives them its nature. A chain that comes back
 // to an account already reached in this walk ends there, so a cycle of
 // parents adds nothing twice and a self-parent nothing to itself.
-void roll_up(table::Table& b, const BalanFields& f) {
+void roll_up(table::Table& b, const BalanFields& f, const BalanChart* chart) {
     std::vector<std::uint32_t> reached(static_cast<std::size_t>(b.count()) + 1, 0);
     std::uint32_t walk = 0;
     std::string key;
@@ -88,9 +74,15 @@ void roll_up(table::Table& b, const BalanFields& f) {
         const long row = b.recno();
         reached[static_cast<std::size_t>(row)] = ++walk;
         while (!is_empty(b.text(f.contapai))) {
-            key.clear();
-            b.append_padded(f.contapai, key);
-            if (!b.seek(key)) break;
+            if (chart) {
+                const std::uint32_t at = chart->parent(b.recno());
+                if (at == 0) break;
+                b.go_to(at);
+            } else {
+                key.clear();
+                b.append_padded(f.contapai, key);
+                if (!b.seek(key)) break;
+            }
             std::uint32_t& mark = reached[static_cast<std::size_t>(b.recno())];
             if (mark == walk) break;
             mark = walk;
@@ -107,16 +99,21 @@ void build(Run& run) {
     // 1. Create.
     table::Table& b = run.ws.create(tables::BALAN, false);
     const BalanFields f(b);
-    // 2. Copy the chart.
-    copy_chart(run, b, f);
+    // 2. Copy the chart: the rows kept from the writer's first build when
+    // the chart and the referential table are still as they were.
+    BalanChart* chart = run.balan_chart.get();
+    const bool kept = chart && chart->holds(run);
+    if (kept) chart->copy_into(run, b);
+    else copy_chart(run, b, f);
     // 3. Index.
     b.create_index(tables::BALAN.index_file, f.conta);
+    if (chart && !kept) chart->keep(run, b, f);
     // 4. Post the journal.
     post_journal(run, b, f, ClosingEntries::Posted);
     // 5. Referential data.
-    referential_data(run, b, f);
+    referential_data(run, b, f, chart);
     // 6. Roll up.
-    roll_up(b, f);
+    roll_up(b, f, chart);
     run.ws.select(tables::BALAN.area);
 }
 

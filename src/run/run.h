@@ -34,6 +34,7 @@ struct ErrorTableFields {
 
 struct JournalColumns;  // run/journal_columns.h
 class MonthPostings;    // ecd/month_postings.h
+class BalanChart;       // ecd/balan_chart.h
 
 // The journal columns last read, and the state of BLOCO_G they were read from.
 struct JournalCache {
@@ -60,6 +61,7 @@ struct Run {
     JournalCache journal;           // see journal_columns()
     LineBuffers line_buffers;       // line tables held as bytes while a writer fills them
     std::shared_ptr<MonthPostings> month_postings;  // the month loop's running trial-balance sums
+    std::shared_ptr<BalanChart> balan_chart;        // the chart as an ECD writer's trial balances copy it
 };
 
 // Thrown by the release of all windows: the run is over and the process

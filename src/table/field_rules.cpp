@@ -39,13 +39,19 @@ double stored_number(double v, const FieldDef& field, std::string& scratch) {
     // decimals keeps, so the value read back is round_dec's: the double
     // nearest to the rounded decimal. A value that already is the nearest
     // double of a decimal of d places (an amount read from text) is its own
-    // rounding. The value surely fits when its rounding stays below 0.9 x
-    // 10^(integer bytes, less one for a sign); the rest is decided by the
-    // number text itself.
+    // rounding. So is one within a hundredth of its last place of such a
+    // decimal (a sum of amounts): v x 10^d, below 10^15, is off by at most
+    // 1/16, and its 17 significant digits by less than 1/100 of that place,
+    // so the rounding cannot tip to another decimal, and the quotient of two
+    // exact doubles is the nearest double to it. The value surely fits when
+    // its rounding stays below 0.9 x 10^(integer bytes, less one for a
+    // sign); the rest is decided by the number text itself.
     if (int_bytes >= 1 && int_bytes <= 16 && d <= 15 && std::fabs(v) < kPow10[15 - d]) {
         double r = v;
-        const double scaled = std::nearbyint(v * kPow10[d]);
-        if (scaled / kPow10[d] != v) r = round_dec(v, d);
+        const double shifted = v * kPow10[d];
+        const double scaled = std::nearbyint(shifted);
+        if (scaled / kPow10[d] != v)
+            r = std::fabs(shifted - scaled) < 0.01 ? scaled / kPow10[d] : round_dec(v, d);
         const int room = r < 0 ? int_bytes - 1 : int_bytes;
         if (r == 0) return 0.0;
         if (room >= 1 && std::fabs(r) < 0.9 * kPow10[room]) return r;

@@ -286,6 +286,31 @@ void RowStore::put_number(int i, double v) { std::memcpy(&scratch_[slots_[i].at]
 
 void RowStore::put_date(int i, std::int32_t v) { std::memcpy(&scratch_[slots_[i].at], &v, sizeof v); }
 
+void RowStore::append_copy(const RowStore& from, std::size_t r) {
+    const std::uint64_t addr = from.offsets_[r];
+    if (!is_view(addr) && !is_derived(addr)) {
+        // Chunks never move, so the source stays valid while room is taken.
+        const char* rec = from.arena_.at(addr);
+        const std::size_t size = from.record_size(rec);
+        const std::uint64_t to = arena_.take(size);
+        std::memcpy(arena_.at(to), rec, size);
+        offsets_.push_back(to);
+        live_ += size;
+        return;
+    }
+    // A view or a derived record: its fields read as its own writes would.
+    begin_record();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const int fi = static_cast<int>(i);
+        switch (slots_[i].type) {
+            case FieldType::Text: parts_[slots_[i].at] = from.text(r, fi); break;
+            case FieldType::Number: put_number(fi, from.number(r, fi)); break;
+            case FieldType::Date: put_date(fi, from.date(r, fi)); break;
+        }
+    }
+    offsets_.push_back(encode_record());
+}
+
 void RowStore::commit_record() {
     offsets_.push_back(encode_record());
 }

@@ -120,6 +120,10 @@ public:
     // may call it while no one changes the store. False for other records.
     bool view_line(std::size_t r, std::string_view& line) const;
 
+    // Appends a copy of record r of `from`, a store of the same layout
+    // (possibly this one): its encoded bytes at once when it has them.
+    void append_copy(const RowStore& from, std::size_t r);
+
     // Keeps the records whose flag is non-zero, in their order.
     void keep_only(const std::vector<std::uint8_t>& keep);
     void clear();

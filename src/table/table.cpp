@@ -31,6 +31,17 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The same fields, by name, type, width and decimals, in the same order.
+bool same_layout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!same_name(a[i].name, b[i].name) || a[i].type != b[i].type || a[i].width != b[i].width ||
+            a[i].decimals != b[i].decimals)
+            return false;
+    }
+    return true;
+}
+
 std::string alias_of(std::string_view file) {
     std::string stem = std::filesystem::path(std::string(file)).stem().string();
     for (char& c : stem) c = ascii_upper(c);
@@ -583,6 +594,14 @@ void Table::import_rows(const Table& source) {
         }
     }
     const std::size_t n = src.count();  // the source may be this very table
+    if (same_layout(s.def_.fields, src.def_.fields)) {
+        // Every value already keeps the field rules: the records are copied whole.
+        for (std::size_t r = 0; r < n; ++r) {
+            s.rows_.append_copy(src.rows_, r);
+            s.appended();
+        }
+        return;
+    }
     for (std::size_t r = 0; r < n; ++r) {
         s.rows_.begin_record();
         for (std::size_t i = 0; i < from.size(); ++i) {

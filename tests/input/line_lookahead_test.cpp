@@ -51,12 +51,16 @@ TEST(LineLookahead, HandsOverEveryLineInOrder) {
             SCOPED_TRACE("threads " + std::to_string(c.threads) + ", batch " + std::to_string(c.batch) +
                          ", record " + std::to_string(k));
             ASSERT_EQ(line.read, !w.empty());
-            if (line.read) EXPECT_EQ(line.text, w);
+            if (line.read) {
+                EXPECT_EQ(line.text, w);
+            }
             EXPECT_FALSE(line.journal);
         }
         // Past the end, or back behind the batch in hand: left to the parse.
         EXPECT_FALSE(ahead.take(101).read);
-        if (c.batch < 100) EXPECT_FALSE(ahead.take(1).read);
+        if (c.batch < 100) {
+            EXPECT_FALSE(ahead.take(1).read);
+        }
     }
 }
 

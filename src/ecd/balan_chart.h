@@ -1,0 +1,70 @@
+#pragma once
+// The chart as every trial-balance build of an ECD writer copies it into
+// BALAN, kept while the writer runs: each build (the period, every month
+// part, the balance sheet) then takes the copied rows at once instead of
+// account by account, and finds each row's parent and referential account
+// without a seek. Nothing else changes: the rows, their order and the seeks'
+// results are those of a fresh copy.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ecd/journal_posting.h"
+#include "run/run.h"
+#include "table/table.h"
+
+namespace sped {
+
+// Appends to BALAN (book layout, in record order) one row per account of
+// the chart BLOCO_E in code order, the amounts at zero. Leaves BLOCO_E in
+// code order at its end.
+void copy_chart(Run& run, table::Table& balan, const BalanFields& f);
+
+class BalanChart {
+public:
+    // True when the copy kept is of the chart and the referential table as
+    // they stand now.
+    bool holds(Run& run) const;
+    // Keeps a copy of BALAN's rows, just copied from the chart and indexed
+    // on conta, and every row's seeks. Leaves BALAN at its top and
+    // BLOCO_PR at the record it was on.
+    void keep(Run& run, table::Table& balan, const BalanFields& f);
+    // Appends the rows kept to BALAN, as copy_chart would, and leaves
+    // BLOCO_E as copy_chart does.
+    void copy_into(Run& run, table::Table& balan) const;
+
+    // By record number (from 1): the record the seek of the row's contapai
+    // (all 20 characters) finds in BALAN, 0 when the code is empty or the
+    // seek misses.
+    std::uint32_t parent(long recno) const { return parent_[static_cast<std::size_t>(recno)]; }
+    // By record number: the BLOCO_PR record the seek of the row's prconta
+    // (all 20 characters) finds, 0 on a miss.
+    std::uint32_t referential(long recno) const { return referential_[static_cast<std::size_t>(recno)]; }
+
+private:
+    struct Seen {
+        const table::Table* table = nullptr;
+        std::uint64_t changes = 0;
+        bool indexed = false;
+        bool operator==(const Seen&) const = default;
+    };
+    static Seen seen(const table::Table& t) { return {&t, t.changes(), t.has_index()}; }
+
+    std::unique_ptr<table::Table> rows_;
+    std::vector<std::uint32_t> parent_, referential_;
+    Seen chart_, pr_;
+};
+
+// Keeps the copied chart in the run while an ECD writer runs.
+class BalanChartScope {
+public:
+    explicit BalanChartScope(Run& run);
+    ~BalanChartScope();
+    BalanChartScope(const BalanChartScope&) = delete;
+    BalanChartScope& operator=(const BalanChartScope&) = delete;
+
+private:
+    Run& run_;
+};
+
+}  // namespace sped
