@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/failure.h"
 #include "common/tables.h"
+#include "ecd/balan_chart.h"
 #include "ecd/balan_fixture.h"
 
 namespace sped::test::balan {
@@ -319,6 +323,100 @@ TEST(TrialBalance, AncestorTakesTheNatureOfItsLastAccountWithAmounts) {
     EXPECT_EQ(r.balan_row("3.1.03").prnatu, "08");  // no amounts: passes nothing up
     EXPECT_EQ(r.balan_row("3.1").prnatu, "05");
     EXPECT_EQ(r.balan_row("3").prnatu, "05");
+}
+
+// Every field of every BALAN row in record order, its index order, and
+// where the build left BALAN, BLOCO_E and BLOCO_PR.
+std::vector<std::string> balan_snapshot(Run& run) {
+    std::vector<std::string> out;
+    table::Table& b = run.ws.area(tables::BALAN.area);
+    const long at = b.recno();
+    for (long r = 1; r <= b.count(); ++r) {
+        b.go_to(r);
+        std::string row;
+        for (const FieldDef& f : b.def().fields) b.append_padded(b.field(f.name), row);
+        out.push_back(row);
+    }
+    std::string order;
+    for (b.go_top(); !b.eof(); b.skip()) order += std::to_string(b.recno()) + " ";
+    out.push_back(order);
+    b.go_to(at);
+    const table::Table& e = run.ws.area(tables::BLOCO_E.area);
+    const table::Table& pr = run.ws.area(tables::BLOCO_PR.area);
+    out.push_back("balan " + std::to_string(at) + ", chart " + std::to_string(e.recno()) + " order " +
+                  std::to_string(e.order()) + ", referential " + std::to_string(pr.recno()));
+    return out;
+}
+
+// A chart with a cycle, a self-parent, a missing parent, a duplicate code,
+// referential codes found and missed, and lines in two months.
+void tangled_book(BalanRun& r) {
+    r.account({.code = "1", .type = "S", .level = "1"});
+    r.account({.code = "1.1", .parent = "1", .type = "S", .level = "2"});
+    r.account({.code = "1.1.01", .parent = "1.1", .level = "3", .referential = "10101", .nature = "05"});
+    r.account({.code = "1.1.02", .parent = "1.1", .level = "3", .referential = "19999"});
+    r.account({.code = "1.1.02", .parent = "1", .level = "3", .referential = "10101"});
+    r.account({.code = "2.1", .parent = "X", .level = "2", .referential = "201"});
+    r.account({.code = "5", .parent = "6", .type = "S", .level = "1"});
+    r.account({.code = "5.1", .parent = "5", .level = "2"});
+    r.account({.code = "6", .parent = "5", .type = "S", .level = "1"});
+    r.account({.code = "7", .parent = "7", .level = "1", .referential = "777"});
+    r.referential({.code = "1.01.01", .description = "CAIXA", .parent = "1.01", .nature = "01"});
+    r.referential({.code = "2.01", .description = "CAPITAL", .nature = "", .statement_item = "A1"});
+    r.line({.date = dmy(31, 12, 2018), .debit = "1.1.01", .credit = "2.1", .amount = 100});
+    r.line({.date = dmy(3, 1, 2019), .debit = "1.1.02", .credit = "5.1", .amount = 12.34});
+    r.line({.date = dmy(4, 1, 2019), .debit = "7", .credit = "1.1.01", .amount = 0.1});
+    r.line({.date = dmy(5, 2, 2019), .debit = "5.1", .credit = "7", .amount = 0.2});
+    r.line({.date = dmy(6, 2, 2019), .debit = "6", .credit = "1.1.02", .amount = 3});
+    r.checked();
+}
+
+// While a writer keeps the copied chart, every build gives the table a
+// fresh copy gives, the first build and those after it alike, and a change
+// of the chart or of the referential table is seen by the next build.
+TEST(TrialBalance, TheCopiedChartGivesTheTableAFreshCopyGives) {
+    BalanRun fresh, kept;
+    tangled_book(fresh);
+    tangled_book(kept);
+    const BalanChartScope copied(kept.run);
+    auto both = [&](const char* step) {
+        SCOPED_TRACE(step);
+        G_FAZBAL78(fresh.run);
+        G_FAZBAL78(kept.run);
+        EXPECT_EQ(balan_snapshot(kept.run), balan_snapshot(fresh.run));
+        B_FAZBAL78(fresh.run);
+        B_FAZBAL78(kept.run);
+        EXPECT_EQ(balan_snapshot(kept.run), balan_snapshot(fresh.run));
+    };
+    both("the first build");
+    for (BalanRun* r : {&fresh, &kept}) r->period(dmy(1, 2, 2019), dmy(28, 2, 2019));
+    both("a later month");
+    for (BalanRun* r : {&fresh, &kept}) {
+        r->account({.code = "1.1.03", .parent = "1.1", .level = "3", .referential = "201"});
+        r->line({.date = dmy(7, 2, 2019), .debit = "1.1.03", .amount = 4});
+        r->checked();
+    }
+    both("an account added");
+    for (BalanRun* r : {&fresh, &kept}) {
+        r->referential({.code = "1.99.99", .description = "FOUND NOW", .nature = "09"});
+        r->run.ws.area(tables::BLOCO_PR.area).go_to(1);
+    }
+    both("a referential row added");
+    EXPECT_EQ(kept.balan_text("1.1.02", "prdescri"), "FOUND NOW");
+    EXPECT_EQ(kept.balan_text("1.1.03", "contapai"), "1.1");
+    for (BalanRun* r : {&fresh, &kept}) {
+        r->run.ws.area(tables::BLOCO_E.area).set_order(0);
+        r->run.ws.area(tables::BLOCO_E.area).go_top();
+        r->run.ws.area(tables::BLOCO_PR.area).go_top();
+    }
+    both("the chart and the referential table moved");
+    for (BalanRun* r : {&fresh, &kept}) {
+        r->account({.code = "8", .level = "1"});
+        r->checked();
+        r->period(dmy(1, 1, 2017), dmy(31, 1, 2017));
+        r->run.ws.area(tables::BLOCO_PR.area).go_to(2);
+    }
+    both("no account with amounts");
 }
 
 // Each build starts from nothing and reflects DAP1 and DAP2 of the call.

@@ -118,5 +118,24 @@ TEST_F(DerivedRows, ANewDeriverLeavesTheEarlierRecordsAsTheyWere) {
     EXPECT_EQ(rows(derived), rows(stored));
 }
 
+// A table of the same layout takes whole rows from derived, stored and its
+// own records alike, each reading as the stored one.
+TEST_F(DerivedRows, RowsImportedIntoTheSameLayoutReadAsTheSource) {
+    Table copy{TableDef{"copy.dad", 7, kFields, "", ""}, CodePage::byte_order_page()};
+    copy.import_rows(derived);
+    copy.import_rows(stored);
+    copy.import_rows(copy);
+    ASSERT_EQ(copy.count(), 4 * static_cast<long>(kRows.size()));
+    std::vector<std::string> want, got;
+    for (int pass = 0; pass < 4; ++pass)
+        for (const std::string& row : rows(stored)) want.push_back(row.substr(row.find(':')));
+    for (const std::string& row : rows(copy)) got.push_back(row.substr(row.find(':')));
+    EXPECT_EQ(got, want);
+    copy.go_to(1);
+    copy.set(copy.field("note"), "written");
+    derived.go_to(1);
+    EXPECT_EQ(derived.text(derived.field("note")), "second");
+}
+
 }  // namespace
 }  // namespace sped::table
