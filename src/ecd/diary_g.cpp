@@ -1,11 +1,14 @@
 #include "ecd/diary_g.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/number.h"
+#include "common/ordered_work.h"
 #include "common/tables.h"
 #include "common/text.h"
 #include "ecd/journal_days.h"
@@ -35,30 +38,120 @@ struct HistoryCode {
     std::string looked_up[2];
 };
 
-// What both passes share while they write a month. The journal's values
-// come from its columns, each code resolved once; only the entry number
-// and the line's own text are read from BLOCO_G, for the lines written.
+// The journal's values a month's lines are made of, read by any number of
+// threads at once: its columns, each code resolved once; only the entry
+// number and the line's own text are read from BLOCO_G, without moving it.
+struct MonthLines {
+    const JournalColumns& j;
+    const table::Table& g;
+    JournalFields f;
+    std::vector<HistoryCode> codes;   // by history id
+    std::vector<char> blank_account;  // by account id
+
+    const HistoryCode& code(std::uint32_t row) const { return codes[j.history[row]]; }
+    bool has_debit(std::uint32_t row) const { return !blank_account[j.debit[row]]; }
+    bool has_credit(std::uint32_t row) const { return !blank_account[j.credit[row]]; }
+    bool two_sided(std::uint32_t row) const { return has_debit(row) && has_credit(row); }
+    // A line of S: in the month, not an opening line, not two-sided.
+    bool one_sided_line(std::uint32_t row) const { return !code(row).opening && !two_sided(row); }
+    double entry(std::uint32_t row) const { return g.number_at(static_cast<long>(row) + 1, f.entry); }
+    std::string_view own_text(std::uint32_t row) const { return g.text_at(static_cast<long>(row) + 1, f.text); }
+};
+
+// A stretch of a month's I200 and I250 lines, built ahead of the line
+// buffer: the lines back to back, and where each ends.
+struct Piece {
+    std::string bytes;
+    std::vector<std::size_t> ends;
+    std::exception_ptr failure;
+};
+
+// Builds lines into a piece; one per piece in hand, so that threads never
+// share one.
+class LineMaker {
+public:
+    LineMaker(const Run& run, const MonthLines& m) : rec_(run), m_(m) {}
+
+    void start(Piece& piece) {
+        out_ = &piece;
+        piece.bytes.clear();
+        piece.ends.clear();
+        piece.failure = nullptr;
+    }
+    void entry_line(double entry, std::uint32_t first_row, double amount);
+    void leg_line(std::uint32_t row, std::uint32_t account, std::string_view side);
+    // CHIST of the row: the standard history text and a blank, when looked
+    // up, then the line's own text, trimmed as a whole.
+    void form_history_text(std::uint32_t row, Lookup lookup);
+    void amount_text(double amount) {
+        amount_.clear();
+        append_masc_val(amount_, amount);
+    }
+
+private:
+    void add(std::string_view line) {
+        out_->bytes.append(line);
+        out_->ends.push_back(out_->bytes.size());
+    }
+
+    records::RecordBuilder rec_;
+    const MonthLines& m_;
+    Piece* out_ = nullptr;
+    // Scratch texts, reused for every line.
+    std::string number_, amount_, chist_, date_text_;
+    std::int32_t date_ = 0;  // the date of date_text_
+    bool date_known_ = false;
+    std::string_view history_;  // CHIST, trimmed, in chist_
+};
+
+void LineMaker::entry_line(double entry, std::uint32_t first_row, double amount) {
+    number_.clear();
+    append_num_text(number_, entry, 20, 0);
+    amount_text(amount);
+    // Entries of one date follow one another: its text is made once for them.
+    const std::int32_t date = m_.j.date[first_row];
+    if (!date_known_ || date != date_) {
+        date_text_ = FRETDATA(Date::from_serial(date));
+        date_ = date;
+        date_known_ = true;
+    }
+    add(rec_.build("I200", {trim(number_), date_text_, amount_, m_.code(first_row).closing ? "E" : "N", ""}));
+}
+
+void LineMaker::form_history_text(std::uint32_t row, Lookup lookup) {
+    chist_ = m_.code(row).looked_up[lookup == Lookup::CodeNotBlank ? 0 : 1];
+    chist_ += m_.own_text(row);
+    history_ = trim(chist_);
+}
+
+void LineMaker::leg_line(std::uint32_t row, std::uint32_t account, std::string_view side) {
+    add(rec_.build("I250", {trim(m_.j.accounts.text(account)), "", amount_, side, "", m_.code(row).trimmed,
+                            history_, ""}));
+}
+
+// Rows of the month (pass 1) or members of its groups (pass 2) in one piece.
+constexpr std::size_t kPieceRows = 2048;
+
+// What both passes share while they write a month.
 class Diary {
 public:
     explicit Diary(Run& run)
         : run_(run),
-          rec_(run),
-          j_(journal_columns(run)),
           g_(journal_by_date(run)),
-          f_(g_),
-          month_(j_.dated(run.st.DAP1.get("DAP1").serial(), run.st.DAP2.get("DAP2").serial())) {
+          m_{journal_columns(run), g_, JournalFields(run.ws.area(tables::BLOCO_G.area)), {}, {}},
+          month_(m_.j.dated(run.st.DAP1.get("DAP1").serial(), run.st.DAP2.get("DAP2").serial())) {
         if (run.st.DAP1.get("DAP1").empty()) month_ = {};  // no day to count from
         table::Table& histories = run.ws.area(tables::BLOCO_F.area);
         histories.set_order(1);
         const table::Field history_text = histories.field("campo03");
-        const std::size_t code_width = g_.field_def(f_.history).width;
+        const std::size_t code_width = m_.g.field_def(m_.f.history).width;
         const std::string& opening = run.st.HPIMPLANTA.get("HPIMPLANTA");
         const std::string& closing = run.st.HPENCERRA.get("HPENCERRA");
-        codes_.resize(j_.histories.size());
+        m_.codes.resize(m_.j.histories.size());
         std::string key;
-        for (std::uint32_t id = 0; id < codes_.size(); ++id) {
-            HistoryCode& c = codes_[id];
-            const std::string_view code = j_.histories.text(id);
+        for (std::uint32_t id = 0; id < m_.codes.size(); ++id) {
+            HistoryCode& c = m_.codes[id];
+            const std::string_view code = m_.j.histories.text(id);
             c.trimmed = trim(code);
             c.opening = part_of(c.trimmed, opening);
             c.closing = part_of(c.trimmed, closing);
@@ -74,123 +167,138 @@ public:
             for (int pass = 0; pass < 2; ++pass)
                 if (look_up[pass]) c.looked_up[pass] = text;
         }
-        blank_account_.resize(j_.accounts.size());
-        for (std::uint32_t id = 0; id < blank_account_.size(); ++id)
-            blank_account_[id] = is_empty(j_.accounts.text(id));
+        m_.blank_account.resize(m_.j.accounts.size());
+        for (std::uint32_t id = 0; id < m_.blank_account.size(); ++id)
+            m_.blank_account[id] = is_empty(m_.j.accounts.text(id));
+        // A large journal has its lines built by threads of their own.
+        threads_ = m_.j.size() >= run.st.settings.helpers_from_lines ? OrderedWork::threads_for(kMostHelpers) : 0;
     }
 
     void pass1();
     void pass2();
 
 private:
-    const HistoryCode& code(std::uint32_t row) const { return codes_[j_.history[row]]; }
-    bool has_debit(std::uint32_t row) const { return !blank_account_[j_.debit[row]]; }
-    bool has_credit(std::uint32_t row) const { return !blank_account_[j_.credit[row]]; }
-    bool two_sided(std::uint32_t row) const { return has_debit(row) && has_credit(row); }
-    // A line of S: in the month, not an opening line, not two-sided.
-    bool one_sided_line(std::uint32_t row) const { return !code(row).opening && !two_sided(row); }
-
-    // Puts BLOCO_G on the row, for the values only the table holds.
-    void go_to(std::uint32_t row) { g_.go_to(static_cast<long>(row) + 1); }
-    void entry_line(double entry, std::uint32_t first_row, double amount);
-    void leg_line(std::uint32_t row, std::uint32_t account, std::string_view side);
-    // CHIST of the current row: the standard history text and a blank, when
-    // looked up, then the line's own text, trimmed as a whole.
-    void form_history_text(std::uint32_t row, Lookup lookup);
-    void amount_text(double amount) {
-        amount_.clear();
-        append_masc_val(amount_, amount);
-    }
+    // Builds pieces 0 to n-1 with make(piece number, maker), on the helper
+    // threads when there are any, and appends their lines in order.
+    template <class Make>
+    void write_pieces(std::size_t n, Make make);
 
     Run& run_;
-    records::RecordBuilder rec_;
-    const JournalColumns& j_;
-    table::Table& g_;
-    const JournalFields f_;
+    table::Table& g_;  // moved only by this thread
+    MonthLines m_;
     std::span<const std::uint32_t> month_;  // the month's rows in date order
-    std::vector<HistoryCode> codes_;        // by history id
-    std::vector<char> blank_account_;       // by account id
+    unsigned threads_ = 0;
 
-    // Scratch texts, reused for every line.
-    std::string number_, amount_, chist_, date_text_;
-    std::int32_t date_ = 0;                 // the date of date_text_
-    bool date_known_ = false;
-    std::string_view history_;              // CHIST, trimmed, in chist_
-    std::vector<std::uint32_t> members_;    // the group's rows, in the order taken
+    // Pass 2's groups: members_ holds each group's rows in the order
+    // taken; a group is members_[starts_[k]] up to the next start.
+    std::vector<std::uint32_t> members_;
+    std::vector<std::size_t> starts_;
+    std::vector<double> debits_;  // by group: its VTOT_D
 };
 
-void Diary::entry_line(double entry, std::uint32_t first_row, double amount) {
-    number_.clear();
-    append_num_text(number_, entry, 20, 0);
-    amount_text(amount);
-    // Entries of one date follow one another: its text is made once for them.
-    const std::int32_t date = j_.date[first_row];
-    if (!date_known_ || date != date_) {
-        date_text_ = FRETDATA(Date::from_serial(date));
-        date_ = date;
-        date_known_ = true;
+template <class Make>
+void Diary::write_pieces(std::size_t n, Make make) {
+    const std::size_t slots = 2 * static_cast<std::size_t>(threads_) + 2;
+    std::vector<Piece> pieces(slots);
+    std::vector<LineMaker> makers;
+    makers.reserve(slots);
+    for (std::size_t k = 0; k < slots; ++k) makers.emplace_back(run_, m_);
+    OrderedWork work(n, slots, threads_, [&](std::size_t number, std::size_t slot) {
+        makers[slot].start(pieces[slot]);
+        try {
+            make(number, makers[slot]);
+        } catch (...) {
+            pieces[slot].failure = std::current_exception();
+        }
+    });
+    for (std::size_t number = 0; number < n; ++number) {
+        const Piece& piece = pieces[work.take(number)];
+        if (piece.failure) std::rethrow_exception(piece.failure);
+        std::size_t from = 0;
+        for (const std::size_t end : piece.ends) {
+            ANEXAI_200(run_, std::string_view(piece.bytes).substr(from, end - from));
+            from = end;
+        }
     }
-    ANEXAI_200(run_, rec_.build("I200", {trim(number_), date_text_, amount_, code(first_row).closing ? "E" : "N", ""}));
-}
-
-void Diary::form_history_text(std::uint32_t row, Lookup lookup) {
-    chist_ = code(row).looked_up[lookup == Lookup::CodeNotBlank ? 0 : 1];
-    chist_ += g_.text(f_.text);
-    history_ = trim(chist_);
-}
-
-void Diary::leg_line(std::uint32_t row, std::uint32_t account, std::string_view side) {
-    ANEXAI_200(run_, rec_.build("I250", {trim(j_.accounts.text(account)), "", amount_, side, "",
-                                         code(row).trimmed, history_, ""}));
 }
 
 void Diary::pass1() {
+    std::uint32_t last = 0;
+    bool any = false;
     for (const std::uint32_t row : month_) {
-        if (code(row).opening || !two_sided(row)) continue;
-        go_to(row);
-        entry_line(g_.number(f_.entry), row, j_.amount(row));
-        form_history_text(row, Lookup::CodeNotBlank);
-        leg_line(row, j_.debit[row], "D");
-        leg_line(row, j_.credit[row], "C");
+        if (m_.code(row).opening || !m_.two_sided(row)) continue;
+        last = row;
+        any = true;
     }
+    write_pieces((month_.size() + kPieceRows - 1) / kPieceRows, [&](std::size_t number, LineMaker& lines) {
+        const std::size_t end = std::min(month_.size(), (number + 1) * kPieceRows);
+        for (std::size_t i = number * kPieceRows; i < end; ++i) {
+            const std::uint32_t row = month_[i];
+            if (m_.code(row).opening || !m_.two_sided(row)) continue;
+            lines.entry_line(m_.entry(row), row, m_.j.amount(row));
+            lines.form_history_text(row, Lookup::CodeNotBlank);
+            lines.leg_line(row, m_.j.debit[row], "D");
+            lines.leg_line(row, m_.j.credit[row], "C");
+        }
+    });
+    // The journal stands on the last line written, as a walk over it leaves it.
+    if (any) g_.go_to(static_cast<long>(last) + 1);
 }
 
 void Diary::pass2() {
+    // The groups first: they follow one another, each from the first line
+    // of S behind the last member of the one before.
+    members_.clear();
+    starts_.clear();
+    debits_.clear();
     std::size_t i = 0;  // the next line of S is the first one of month_ from here
     auto next_one_sided = [&] {
-        while (i < month_.size() && !one_sided_line(month_[i])) ++i;
+        while (i < month_.size() && !m_.one_sided_line(month_[i])) ++i;
         return i < month_.size();
     };
     while (next_one_sided()) {
         // A group starts with the next line of S.
         const std::uint32_t first = month_[i++];
-        const double amount = j_.amount(first);
-        double vtot_d = has_debit(first) ? amount : 0;
-        double vtot_c = has_credit(first) ? amount : 0;
-        members_.assign(1, first);
+        const double amount = m_.j.amount(first);
+        double vtot_d = m_.has_debit(first) ? amount : 0;
+        double vtot_c = m_.has_credit(first) ? amount : 0;
+        starts_.push_back(members_.size());
+        members_.push_back(first);
         // Lines join while the rounded sums differ.
         while (round_cents(vtot_d) != round_cents(vtot_c) && next_one_sided()) {
             const std::uint32_t row = month_[i++];
-            const double a = j_.amount(row);
-            if (has_debit(row)) vtot_d += a;
-            if (has_credit(row)) vtot_c += a;
+            const double a = m_.j.amount(row);
+            if (m_.has_debit(row)) vtot_d += a;
+            if (m_.has_credit(row)) vtot_c += a;
             members_.push_back(row);
         }
-
-        // The group's I200 from its first member, one I250 per member; the
-        // next group starts with the first line of S behind the last member.
-        go_to(first);
-        entry_line(g_.number(f_.entry), first, vtot_d);
-        for (const std::uint32_t row : members_) {
-            go_to(row);
-            amount_text(j_.amount(row));
-            form_history_text(row, Lookup::NumberNotZero);
-            if (has_debit(row))
-                leg_line(row, j_.debit[row], "D");
-            else
-                leg_line(row, j_.credit[row], "C");
-        }
+        debits_.push_back(vtot_d);
     }
+    starts_.push_back(members_.size());
+
+    // The group's I200 from its first member, one I250 per member; a piece
+    // holds the groups that start among its members.
+    const std::size_t groups = debits_.size();
+    std::vector<std::size_t> piece_starts;  // by piece: its first group
+    for (std::size_t k = 0; k < groups; ++k)
+        if (piece_starts.empty() || starts_[k] - starts_[piece_starts.back()] >= kPieceRows) piece_starts.push_back(k);
+    piece_starts.push_back(groups);
+    write_pieces(piece_starts.size() - 1, [&](std::size_t number, LineMaker& lines) {
+        for (std::size_t k = piece_starts[number]; k < piece_starts[number + 1]; ++k) {
+            const std::uint32_t first = members_[starts_[k]];
+            lines.entry_line(m_.entry(first), first, debits_[k]);
+            for (std::size_t at = starts_[k]; at < starts_[k + 1]; ++at) {
+                const std::uint32_t row = members_[at];
+                lines.amount_text(m_.j.amount(row));
+                lines.form_history_text(row, Lookup::NumberNotZero);
+                if (m_.has_debit(row))
+                    lines.leg_line(row, m_.j.debit[row], "D");
+                else
+                    lines.leg_line(row, m_.j.credit[row], "C");
+            }
+        }
+    });
+    if (!members_.empty()) g_.go_to(static_cast<long>(members_.back()) + 1);
 }
 
 }  // namespace

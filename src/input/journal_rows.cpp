@@ -62,7 +62,11 @@ std::string_view JournalRows::line(std::uint64_t key) const {
     // A walk in record order reads the file once; the pages it has left
     // well behind need not stay in memory (a later read maps them again).
     release_.reached(*file_, place);
-    return file_->bytes().substr(place, lines_[key] & ((std::uint64_t{1} << kLengthBits) - 1));
+    return line_apart(key);
+}
+
+std::string_view JournalRows::line_apart(std::uint64_t key) const {
+    return file_->bytes().substr(lines_[key] >> kLengthBits, lines_[key] & ((std::uint64_t{1} << kLengthBits) - 1));
 }
 
 std::string_view JournalRows::field(std::uint64_t key, int n) const {
@@ -81,6 +85,18 @@ std::string_view JournalRows::text(std::uint64_t key, int i) const {
     const std::string_view v = table::stored_text(field(key, s.source), defs_[static_cast<std::size_t>(i)]);
     // An empty text still points into the line, as a stored one does.
     return v.data() != nullptr ? v : line(key).substr(0, 0);
+}
+
+std::string_view JournalRows::text_apart(std::uint64_t key, int i) const {
+    const Slot& s = slots_[static_cast<std::size_t>(i)];
+    const std::string_view whole = line_apart(key);
+    // The line split afresh as far as the field, on the stack.
+    LineFields fields;
+    std::size_t start = start_split(whole, fields);
+    for (int next = 2; next <= s.source && next_field(whole, start, fields[static_cast<std::size_t>(next)]); ++next) {
+    }
+    const std::string_view v = table::stored_text(fields[static_cast<std::size_t>(s.source)], defs_[static_cast<std::size_t>(i)]);
+    return v.data() != nullptr ? v : whole.substr(0, 0);
 }
 
 double JournalRows::number(std::uint64_t key, int i) const {

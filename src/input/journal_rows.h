@@ -42,12 +42,14 @@ public:
     void skip();
 
     std::string_view text(std::uint64_t key, int i) const override;
+    std::string_view text_apart(std::uint64_t key, int i) const override;
     double number(std::uint64_t key, int i) const override;
     std::int32_t date(std::uint64_t key, int i) const override;
 
 private:
     static constexpr unsigned kLengthBits = 24;
     std::string_view line(std::uint64_t key) const;
+    std::string_view line_apart(std::uint64_t key) const;  // no page let go
     // Field n of a row's line: the line of the last row asked for is split
     // only as far as a read has needed.
     std::string_view field(std::uint64_t key, int n) const;

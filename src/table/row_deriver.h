@@ -16,6 +16,9 @@ public:
     // text is cut to its width without trailing blanks and stays valid as
     // long as the deriver lives; an empty text still points somewhere.
     virtual std::string_view text(std::uint64_t key, int i) const = 0;
+    // The same text, read without changing any state of the deriver, so
+    // that threads may read at once while no one changes it.
+    virtual std::string_view text_apart(std::uint64_t key, int i) const = 0;
     virtual double number(std::uint64_t key, int i) const = 0;
     virtual std::int32_t date(std::uint64_t key, int i) const = 0;  // a day serial
 };

@@ -202,6 +202,12 @@ std::string_view RowStore::text(std::size_t r, int i) const {
     return {rec + text_offset(rec, ord), len};
 }
 
+std::string_view RowStore::text_apart(std::size_t r, int i) const {
+    if (is_view(offsets_[r])) return view_text(view_bytes(offsets_[r], false), i);
+    if (is_derived(offsets_[r])) return deriver_->text_apart(offsets_[r] & kKeyMask, i);
+    return text(r, i);
+}
+
 double RowStore::number(std::size_t r, int i) const {
     if (is_derived(offsets_[r])) return deriver_->number(offsets_[r] & kKeyMask, i);
     double v;

@@ -80,6 +80,10 @@ public:
     double number(std::size_t r, int i) const;
     std::int32_t date(std::size_t r, int i) const;
 
+    // The text of record r, field i, read without moving or keeping
+    // anything, so threads may read at once while no one changes the store.
+    std::string_view text_apart(std::size_t r, int i) const;
+
     // Writes; a text must already be cut to its width and have no trailing blanks.
     void set_text(std::size_t r, int i, std::string_view v);
     void set_number(std::size_t r, int i, double v);

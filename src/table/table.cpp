@@ -231,6 +231,22 @@ std::string_view Table::text(Field f) const {
     return s.rows_.text(s.cur_ - 1, f.index);
 }
 
+std::string_view Table::text_at(long recno, Field f) const {
+    const TableStore& s = *store_;
+    if (s.def(f).type != FieldType::Text)
+        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a text");
+    if (recno < 1 || recno > count()) return {};
+    return s.rows_.text_apart(static_cast<std::size_t>(recno - 1), f.index);
+}
+
+double Table::number_at(long recno, Field f) const {
+    const TableStore& s = *store_;
+    if (s.def(f).type != FieldType::Number)
+        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a number");
+    if (recno < 1 || recno > count()) return 0.0;
+    return s.rows_.number(static_cast<std::size_t>(recno - 1), f.index);
+}
+
 void Table::append_padded(Field f, std::string& out) const {
     const TableStore& s = *store_;
     const FieldDef& d = s.def(f);

@@ -63,6 +63,12 @@ public:
     double number(Field f) const;
     Date date(Field f) const;
 
+    // Record recno's fields (recno from 1 to count()), read without moving
+    // the current record or keeping anything, so threads may read at once
+    // while no one changes the table. The text is valid as text() gives it.
+    std::string_view text_at(long recno, Field f) const;
+    double number_at(long recno, Field f) const;
+
     void set(Field f, std::string_view v);
     void set(Field f, double v);
     void set(Field f, Date v);

@@ -163,5 +163,48 @@ TEST(BookGDiary, LineLongerThanOnePartReachesTheStore) {
                                                             "|I250|21101||1,00|C||7|" + chist + "||"}));
 }
 
+// A month of thousands of lines, several pieces of each pass long, worked
+// on the writer's thread and on helper threads: both give the diary the
+// rules give. Triples share a date: a two-sided line, then a debit and a
+// credit of one amount, which make a group of their own.
+TEST(BookGDiary, ALongMonthOnHelperThreads) {
+    constexpr int kTriples = 2400;
+    auto amount_text = [](int t) { return std::to_string(t % 50) + ",25"; };
+    auto date_text = [](int t) {
+        const int day = t % 28 + 1;
+        return std::string(day < 10 ? "0" : "") + std::to_string(day) + "032019";
+    };
+    std::vector<std::string> entries, groups;
+    for (int day = 0; day < 28; ++day) {
+        for (int t = day; t < kTriples; t += 28) {
+            const std::string a = amount_text(t), d = date_text(t), k = std::to_string(3 * t);
+            entries.push_back("|I200|" + std::to_string(3 * t + 1) + "|" + d + "|" + a + "|N||");
+            entries.push_back("|I250|11101||" + a + "|D|||T" + k + "||");
+            entries.push_back("|I250|21101||" + a + "|C|||T" + k + "||");
+            groups.push_back("|I200|" + std::to_string(3 * t + 2) + "|" + d + "|" + a + "|N||");
+            groups.push_back("|I250|11101||" + a + "|D|||T" + std::to_string(3 * t + 1) + "||");
+            groups.push_back("|I250|21101||" + a + "|C|||T" + std::to_string(3 * t + 2) + "||");
+        }
+    }
+    std::vector<std::string> want = entries;
+    want.insert(want.end(), groups.begin(), groups.end());
+
+    for (const std::size_t helpers_from : {std::size_t{1} << 30, std::size_t{1}}) {
+        SCOPED_TRACE(helpers_from == 1 ? "helper threads" : "one thread");
+        MonthRun f;
+        march(f);
+        f.run.st.settings.helpers_from_lines = helpers_from;
+        for (int t = 0; t < kTriples; ++t) {
+            const Date d = ymd(2019, 3, t % 28 + 1);
+            const double a = t % 50 + 0.25;
+            f.line(3 * t + 1, d, "11101", "21101", a, "", "T" + std::to_string(3 * t));
+            f.line(3 * t + 2, d, "11101", "", a, "", "T" + std::to_string(3 * t + 1));
+            f.line(3 * t + 3, d, "", "21101", a, "", "T" + std::to_string(3 * t + 2));
+        }
+        f.run_g();
+        EXPECT_EQ(f.store({"I2"}), want);
+    }
+}
+
 }  // namespace
 }  // namespace sped::test

@@ -140,6 +140,19 @@ TEST(Verist000, JournalRowsMadeFromTheirLinesReadAsStoredRows) {
             EXPECT_EQ(made, g.padded(g.field(field.name))) << "line " << k << ", " << field.name;
         }
     }
+    // Reads that move nothing give what the current record gives, for the
+    // rows made from the export and the stored ones alike.
+    for (long k = 1; k <= 2 * n; ++k) {
+        g.go_to(k);
+        for (const FieldDef& field : g.def().fields) {
+            const table::Field fi = g.field(field.name);
+            if (field.type == FieldType::Text) {
+                EXPECT_EQ(g.text_at(k, fi), g.text(fi)) << "row " << k << ", " << field.name;
+            } else if (field.type == FieldType::Number) {
+                EXPECT_EQ(g.number_at(k, fi), g.number(fi)) << "row " << k << ", " << field.name;
+            }
+        }
+    }
 }
 
 TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {

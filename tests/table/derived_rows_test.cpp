@@ -34,6 +34,7 @@ public:
         const Values& v = rows_[key];
         return i == 0 ? std::string_view(v.code) : std::string_view(v.note);
     }
+    std::string_view text_apart(std::uint64_t key, int i) const override { return text(key, i); }
     double number(std::uint64_t key, int) const override { return rows_[key].amount; }
     std::int32_t date(std::uint64_t key, int) const override { return rows_[key].day.serial(); }
 
