@@ -1,29 +1,31 @@
 #include "ecd/joined_codes.h"
 
-#include <algorithm>
 
 namespace sped {
 
 JoinedCodes::JoinedCodes() { states_.emplace_back(); }
 
 int JoinedCodes::next_of(int state, unsigned char c) const {
-    const auto& next = states_[static_cast<std::size_t>(state)].next;
-    auto it = std::lower_bound(next.begin(), next.end(), c,
-                               [](const std::pair<unsigned char, int>& e, unsigned char k) { return e.first < k; });
-    return it != next.end() && it->first == c ? it->second : -1;
+    for (int e = states_[static_cast<std::size_t>(state)].first; e != -1; e = edges_[static_cast<std::size_t>(e)].next)
+        if (edges_[static_cast<std::size_t>(e)].byte == c) return edges_[static_cast<std::size_t>(e)].target;
+    return -1;
 }
 
 void JoinedCodes::set_next(int state, unsigned char c, int target) {
-    auto& next = states_[static_cast<std::size_t>(state)].next;
-    auto it = std::lower_bound(next.begin(), next.end(), c,
-                               [](const std::pair<unsigned char, int>& e, unsigned char k) { return e.first < k; });
-    if (it != next.end() && it->first == c) it->second = target;
-    else next.insert(it, {c, target});
+    State& s = states_[static_cast<std::size_t>(state)];
+    for (int e = s.first; e != -1; e = edges_[static_cast<std::size_t>(e)].next) {
+        if (edges_[static_cast<std::size_t>(e)].byte == c) {
+            edges_[static_cast<std::size_t>(e)].target = target;
+            return;
+        }
+    }
+    edges_.push_back({c, target, s.first});
+    s.first = static_cast<int>(edges_.size()) - 1;
 }
 
 void JoinedCodes::extend(unsigned char c) {
     const int cur = static_cast<int>(states_.size());
-    states_.push_back({states_[static_cast<std::size_t>(last_)].len + 1, -1, {}});
+    states_.push_back({states_[static_cast<std::size_t>(last_)].len + 1, -1, -1});
     int p = last_;
     while (p != -1 && next_of(p, c) == -1) {
         set_next(p, c, cur);
@@ -37,9 +39,13 @@ void JoinedCodes::extend(unsigned char c) {
             states_[static_cast<std::size_t>(cur)].link = q;
         } else {
             const int clone = static_cast<int>(states_.size());
-            State copy = states_[static_cast<std::size_t>(q)];
-            copy.len = states_[static_cast<std::size_t>(p)].len + 1;
-            states_.push_back(std::move(copy));
+            states_.push_back({states_[static_cast<std::size_t>(p)].len + 1, states_[static_cast<std::size_t>(q)].link, -1});
+            // The clone starts with the transitions of q.
+            for (int e = states_[static_cast<std::size_t>(q)].first; e != -1; e = edges_[static_cast<std::size_t>(e)].next) {
+                const Edge edge = edges_[static_cast<std::size_t>(e)];
+                edges_.push_back({edge.byte, edge.target, states_[static_cast<std::size_t>(clone)].first});
+                states_[static_cast<std::size_t>(clone)].first = static_cast<int>(edges_.size()) - 1;
+            }
             while (p != -1 && next_of(p, c) == q) {
                 set_next(p, c, clone);
                 p = states_[static_cast<std::size_t>(p)].link;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace sped {
@@ -23,11 +22,18 @@ public:
 
 private:
     // A suffix automaton over the text: every substring of the text is a
-    // path from the first state.
+    // path from the first state. The transitions of a state are a list in
+    // one shared array, so the automaton costs two arrays, not an
+    // allocation per state.
     struct State {
         int len = 0;
         int link = -1;
-        std::vector<std::pair<unsigned char, int>> next;  // sorted by byte
+        int first = -1;  // its first transition in edges_, -1 for none
+    };
+    struct Edge {
+        unsigned char byte;
+        int target;
+        int next;  // the state's next transition, -1 for none
     };
     int next_of(int state, unsigned char c) const;
     void set_next(int state, unsigned char c, int target);
@@ -35,6 +41,7 @@ private:
 
     std::string text_;
     std::vector<State> states_;
+    std::vector<Edge> edges_;
     int last_ = 0;
 };
 

@@ -19,7 +19,10 @@ constexpr std::int32_t kEmptyDate = std::numeric_limits<std::int32_t>::min();
 constexpr std::uint64_t kHugePage = std::uint64_t{1} << 21;
 }
 
-char* Arena::new_chunk(bool huge) {
+namespace {
+
+char* fresh_chunk(bool huge) {
+    constexpr std::uint64_t kChunk = Arena::kChunkBytes;
 #if defined(__linux__)
     // Aligned to its size, so the kernel can back it with one huge page.
     void* p = std::aligned_alloc(kChunk, kChunk);
@@ -36,7 +39,7 @@ char* Arena::new_chunk(bool huge) {
 #endif
 }
 
-void Arena::FreeChunk::operator()(char* p) const {
+void free_chunk(char* p) {
 #if defined(__linux__)
     std::free(p);
 #else
@@ -44,11 +47,58 @@ void Arena::FreeChunk::operator()(char* p) const {
 #endif
 }
 
+}  // namespace
+
+ChunkPool::~ChunkPool() {
+    for (auto& kind : kept_)
+        for (char* p : kind) free_chunk(p);
+}
+
+char* ChunkPool::take(bool huge) {
+    std::vector<char*>& kind = kept_[huge ? 1 : 0];
+    if (kind.empty()) return nullptr;
+    char* p = kind.back();
+    kind.pop_back();
+    return p;
+}
+
+bool ChunkPool::give(char* chunk, bool huge) {
+    std::vector<char*>& kind = kept_[huge ? 1 : 0];
+    if (kind.size() >= most_) return false;
+    kind.push_back(chunk);
+    return true;
+}
+
+Arena::Arena(Arena&& other) noexcept
+    : chunks_(std::move(other.chunks_)), end_(other.end_), pool_(std::move(other.pool_)) {
+    other.chunks_.clear();
+    other.end_ = 0;
+}
+
+Arena& Arena::operator=(Arena&& other) noexcept {
+    if (this != &other) {
+        clear();
+        chunks_ = std::move(other.chunks_);
+        end_ = other.end_;
+        pool_ = std::move(other.pool_);
+        other.chunks_.clear();
+        other.end_ = 0;
+    }
+    return *this;
+}
+
+char* Arena::new_chunk(bool huge) {
+    if (pool_)
+        if (char* p = pool_->take(huge)) return p;
+    return fresh_chunk(huge);
+}
+
 std::uint64_t Arena::take(std::size_t n) {
     const std::uint64_t limit = std::uint64_t{chunks_.size()} << kShift;
     if (end_ + n > limit) {  // the rest of the last chunk stays unused
         end_ = limit;
-        chunks_.emplace_back(new_chunk(!chunks_.empty()));
+        chunks_.reserve(chunks_.size() + 1);
+        chunks_.push_back(new_chunk(!chunks_.empty()));
     }
     const std::uint64_t addr = end_;
     end_ += n;
@@ -62,12 +112,16 @@ bool Arena::resize_last(std::uint64_t addr, std::size_t n) {
 }
 
 void Arena::clear() {
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        const bool huge = i > 0;
+        if (!pool_ || !pool_->give(chunks_[i], huge)) free_chunk(chunks_[i]);
+    }
     chunks_.clear();
     chunks_.shrink_to_fit();
     end_ = 0;
 }
 
-RowStore::RowStore(const std::vector<FieldDef>& fields) {
+RowStore::RowStore(const std::vector<FieldDef>& fields, std::shared_ptr<ChunkPool> pool) : arena_(std::move(pool)) {
     slots_.reserve(fields.size());
     std::size_t largest = 0;
     for (const FieldDef& f : fields) {
@@ -391,7 +445,7 @@ std::string_view RowStore::joined_text(std::size_t r, std::string& buf) const {
 }
 
 void RowStore::keep_only(const std::vector<std::uint8_t>& keep) {
-    Arena packed;
+    Arena packed(arena_.pool());
     PodArray<std::uint64_t> offsets;
     std::size_t live = 0;
     for (std::size_t r = 0; r < offsets_.size(); ++r) {

@@ -35,6 +35,28 @@ namespace sped::table {
 
 class PageWarmer;  // page_warmer.h
 
+// Arena chunks of dropped tables, kept for the tables made after them: a
+// run makes and drops some tables again and again (one per month), and
+// memory it has touched before costs no fresh page faults, which on some
+// machines cost more than the work done in them. Holds at most `most`
+// chunks of each kind; for one thread.
+class ChunkPool {
+public:
+    explicit ChunkPool(std::size_t most) : most_(most) {}
+    ~ChunkPool();
+    ChunkPool(const ChunkPool&) = delete;
+    ChunkPool& operator=(const ChunkPool&) = delete;
+
+    // A kept chunk of the kind (huge: a chunk after a table's first), or null.
+    char* take(bool huge);
+    // Keeps the chunk; false when the pool is full, and the chunk is the caller's still.
+    bool give(char* chunk, bool huge);
+
+private:
+    std::vector<char*> kept_[2];
+    std::size_t most_;
+};
+
 // Bytes in fixed chunks that never move, so growing costs no copy and no
 // doubling; a record never spans two chunks. A chunk is one huge page where
 // the system offers them: a table of a million rows then costs tens of page
@@ -43,11 +65,17 @@ class PageWarmer;  // page_warmer.h
 class Arena {
 public:
     static constexpr std::size_t kChunkBytes = std::size_t{1} << sizes::kArenaChunkShift;
+    // Chunks come from the pool when it has any, and go back to it.
+    explicit Arena(std::shared_ptr<ChunkPool> pool = nullptr) : pool_(std::move(pool)) {}
+    ~Arena() { clear(); }
+    Arena(Arena&& other) noexcept;
+    Arena& operator=(Arena&& other) noexcept;
+
     char* at(std::uint64_t addr) {
-        return chunks_[addr >> kShift].get() + (addr & kMask);
+        return chunks_[addr >> kShift] + (addr & kMask);
     }
     const char* at(std::uint64_t addr) const {
-        return chunks_[addr >> kShift].get() + (addr & kMask);
+        return chunks_[addr >> kShift] + (addr & kMask);
     }
     std::uint64_t end() const { return end_; }
     // Room for n contiguous bytes at the end; returns their address.
@@ -56,22 +84,21 @@ public:
     bool resize_last(std::uint64_t addr, std::size_t n);
     void clear();
     std::size_t bytes() const { return chunks_.size() << kShift; }
+    const std::shared_ptr<ChunkPool>& pool() const { return pool_; }
 
 private:
     static constexpr unsigned kShift = sizes::kArenaChunkShift;
     static constexpr std::uint64_t kChunk = std::uint64_t{1} << kShift;
     static constexpr std::uint64_t kMask = kChunk - 1;
-    struct FreeChunk {
-        void operator()(char* p) const;
-    };
-    static char* new_chunk(bool huge);
-    std::vector<std::unique_ptr<char[], FreeChunk>> chunks_;
+    char* new_chunk(bool huge);
+    std::vector<char*> chunks_;  // owned; the first of ordinary pages
     std::uint64_t end_ = 0;
+    std::shared_ptr<ChunkPool> pool_;
 };
 
 class RowStore {
 public:
-    explicit RowStore(const std::vector<FieldDef>& fields);
+    explicit RowStore(const std::vector<FieldDef>& fields, std::shared_ptr<ChunkPool> pool = nullptr);
 
     std::size_t size() const { return offsets_.size(); }
 

@@ -62,9 +62,9 @@ constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
 // not depend on the lifetime of the declaration it was made from.
 class TableStore {
 public:
-    TableStore(const TableDef& def, const CodePage& cp)
+    TableStore(const TableDef& def, const CodePage& cp, std::shared_ptr<ChunkPool> pool)
         : file_(def.file), index_file_(def.index_file), index_key_(def.index_key),
-          alias_(alias_of(def.file)), cp_(cp), rows_(def.fields) {
+          alias_(alias_of(def.file)), cp_(cp), rows_(def.fields, std::move(pool)) {
         names_.reserve(def.fields.size());
         for (const FieldDef& f : def.fields) names_.emplace_back(f.name);
         def_.file = file_;
@@ -147,8 +147,8 @@ public:
     }
 };
 
-Table::Table(const TableDef& def, const CodePage& cp)
-    : store_(std::make_unique<TableStore>(def, cp)) {}
+Table::Table(const TableDef& def, const CodePage& cp, std::shared_ptr<ChunkPool> pool)
+    : store_(std::make_unique<TableStore>(def, cp, std::move(pool))) {}
 
 Table::~Table() = default;
 

@@ -28,10 +28,12 @@ class TableStore;  // rows, delete marks and index of one table (table.cpp)
 class RowDeriver;  // row_deriver.h
 class FileBytes;   // file_bytes.h
 class PageWarmer;  // page_warmer.h
+class ChunkPool;   // row_store.h
 
 class Table {
 public:
-    Table(const TableDef& def, const CodePage& cp);
+    // With a pool, the rows' memory comes from it when it can, and goes back to it.
+    Table(const TableDef& def, const CodePage& cp, std::shared_ptr<ChunkPool> pool = nullptr);
     ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;

@@ -4,10 +4,14 @@
 #include "table/atomic_file.h"
 #include "table/dbf_file.h"
 #include "table/file_name.h"
+#include "table/row_store.h"
 
 namespace sped::table {
 
 namespace {
+
+// Chunks of each kind kept from dropped tables: a month's tables hold a few.
+constexpr std::size_t kPooledChunks = 4;
 
 void check_area(int area) {
     if (area < 1 || area > Workspace::kAreas)
@@ -23,7 +27,7 @@ std::string upper_ascii(std::string_view s) {
 
 }  // namespace
 
-Workspace::Workspace(const CodePage& cp) : cp_(cp) {}
+Workspace::Workspace(const CodePage& cp) : cp_(cp), pool_(std::make_shared<ChunkPool>(kPooledChunks)) {}
 
 // Whatever is still open is dropped: the run writes its files through
 // close_all or flush_all, never implicitly while unwinding.
@@ -41,7 +45,7 @@ Table& Workspace::create(const TableDef& def, bool with_index) {
         break;
     }
     current_ = def.area;
-    auto table = std::make_unique<Table>(def, cp_);
+    auto table = std::make_unique<Table>(def, cp_, pool_);
     // A file of this name from before goes now; what cannot be removed is
     // written over at once, failing as such a write fails.
     if (!remove_if_present(std::string(def.file))) table->flush();

@@ -74,6 +74,8 @@ private:
     Table* closed_of(std::string_view file) const;
 
     const CodePage& cp_;
+    // The memory of dropped tables, for the tables made after them.
+    std::shared_ptr<ChunkPool> pool_;
     std::array<std::unique_ptr<Table>, kAreas + 1> areas_{};
     int current_ = 1;
     // Closed tables whose files are not written yet, in the order of closing.

@@ -224,5 +224,42 @@ TEST(DirectoryLock, SecondRunInTheSameDirectoryFailsAndNoFileIsTouched) {
     EXPECT_EQ(child_lock_status(), 0);
 }
 
+// A table made where others were dropped, packed and zapped, in memory they
+// held before, reads only its own rows.
+TEST(Workspace, TablesMadeAfterDroppedOnesHoldOnlyTheirOwnRows) {
+    test::TempDir dir;
+    Workspace ws(CodePage::byte_order_page());
+    for (int round = 0; round < 12; ++round) {
+        Table& t = ws.create(tables::BALAN, false);
+        const Field conta = t.field("conta"), desc = t.field("desc"), saldo = t.field("saldo");
+        const int rows = 500 + round * 997 % 3000;
+        for (int r = 0; r < rows; ++r) {
+            // A put keeps its text as a view until the row ends.
+            const std::string code = std::to_string(round) + "." + std::to_string(r);
+            const std::string text(static_cast<std::size_t>(r % 40), 'd');
+            t.begin_row();
+            t.put(conta, code);
+            if (r % 3 == 0) t.put(desc, text);
+            t.put(saldo, r * 0.5);
+            t.end_row();
+        }
+        for (long r = 2; r <= t.count(); r += 2) {
+            t.go_to(r);
+            t.mark_deleted();
+        }
+        t.pack();
+        ASSERT_EQ(t.count(), (rows + 1) / 2);
+        long k = 0;
+        for (t.go_top(); !t.eof(); t.skip(), k += 2) {
+            ASSERT_EQ(t.text(conta), std::to_string(round) + "." + std::to_string(k));
+            ASSERT_EQ(t.text(desc), k % 3 == 0 ? std::string(static_cast<std::size_t>(k % 40), 'd') : "");
+            ASSERT_EQ(t.number(saldo), k * 0.5);
+        }
+        if (round % 4 == 3) t.zap();
+        ws.select(tables::BALAN.area);
+        ws.close_area();
+    }
+}
+
 }  // namespace
 }  // namespace sped::table
