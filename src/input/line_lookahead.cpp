@@ -12,13 +12,15 @@ LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal
       rows_(static_cast<std::size_t>(std::max(0L, arq.count()))), batch_(std::max<std::size_t>(batch, 1)) {
     threads = std::max(threads, 1u);
     // Two batches a thread: one it fills while the parse reads another.
+    // Each batch is sized by the thread that first fills it, which then
+    // takes the fresh pages' faults.
     ring_.resize(2 * static_cast<std::size_t>(threads) + 2);
-    for (Batch& b : ring_) b.lines.resize(batch_);
     work_ = std::make_unique<OrderedWork>((rows_ + batch_ - 1) / batch_, ring_.size(), threads,
                                           [this](std::size_t number, std::size_t slot) { fill(ring_[slot], number); });
 }
 
 void LineLookahead::fill(Batch& batch, std::size_t number) const {
+    if (batch.lines.size() < batch_) batch.lines.resize(batch_);
     const std::size_t first = number * batch_;
     const std::size_t end = std::min(rows_, first + batch_);
     for (std::size_t r = first; r < end; ++r) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/failure.h"
+#include "table/page_warmer.h"
 
 namespace sped::table {
 
@@ -181,6 +182,15 @@ void KeyIndex::clear() {
     entries_.shrink_to_fit();
     queued_.clear();
     is_queued_.clear();
+}
+
+void KeyIndex::reserve(std::size_t records) {
+    queued_.reserve(records);
+    is_queued_.reserve(records);
+}
+
+void KeyIndex::warm_reserved(PageWarmer& warmer) const {
+    warmer.add(queued_.data(), queued_.capacity() * sizeof(std::uint32_t));
 }
 
 void KeyIndex::added(std::uint32_t recno) {

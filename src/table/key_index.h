@@ -43,6 +43,10 @@ public:
     void rebuild();                        // over every record
     void clear();                          // no records
     void added(std::uint32_t recno);       // a record appended after the last
+    // Room for this many records appended in bulk, and that room, to be
+    // warmed ahead of the appends.
+    void reserve(std::size_t records);
+    void warm_reserved(PageWarmer& warmer) const;
     // Call before the key of a record changes: the record leaves the order
     // and is queued to enter again under its new key.
     void key_changing(std::uint32_t recno);

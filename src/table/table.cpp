@@ -343,11 +343,13 @@ void Table::append() {
 void Table::reserve(std::size_t records) {
     store_->rows_.reserve(records);
     store_->deleted_.reserve(records);
+    if (store_->index_) store_->index_->reserve(records);
 }
 
 void Table::warm_reserved(PageWarmer& warmer) const {
     store_->rows_.warm_reserved(warmer);
     warmer.add(store_->deleted_.data(), store_->deleted_.capacity());
+    if (store_->index_) store_->index_->warm_reserved(warmer);
 }
 
 void Table::begin_row() { store_->rows_.begin_record(); }
