@@ -213,12 +213,14 @@ void Diary::write_pieces(std::size_t n, Make make) {
     });
     for (std::size_t number = 0; number < n; ++number) {
         const Piece& piece = pieces[work.take(number)];
-        if (piece.failure) std::rethrow_exception(piece.failure);
+        // The lines made before a failure are appended first, as a walk
+        // that fails at that line would have appended them.
         std::size_t from = 0;
         for (const std::size_t end : piece.ends) {
             ANEXAI_200(run_, std::string_view(piece.bytes).substr(from, end - from));
             from = end;
         }
+        if (piece.failure) std::rethrow_exception(piece.failure);
     }
 }
 
