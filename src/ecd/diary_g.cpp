@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/number.h"
-#include "common/ordered_work.h"
 #include "common/tables.h"
 #include "common/text.h"
 #include "ecd/journal_days.h"
+#include "ecd/line_pieces.h"
 #include "ecd/month_head.h"
 #include "records/format.h"
 #include "records/line_append.h"
@@ -58,26 +57,13 @@ struct MonthLines {
     std::string_view own_text(std::uint32_t row) const { return g.text_at(static_cast<long>(row) + 1, f.text); }
 };
 
-// A stretch of a month's I200 and I250 lines, built ahead of the line
-// buffer: the lines back to back, and where each ends.
-struct Piece {
-    std::string bytes;
-    std::vector<std::size_t> ends;
-    std::exception_ptr failure;
-};
-
 // Builds lines into a piece; one per piece in hand, so that threads never
 // share one.
 class LineMaker {
 public:
     LineMaker(const Run& run, const MonthLines& m) : rec_(run), m_(m) {}
 
-    void start(Piece& piece) {
-        out_ = &piece;
-        piece.bytes.clear();
-        piece.ends.clear();
-        piece.failure = nullptr;
-    }
+    void start(LinePiece& piece) { out_ = &piece; }
     void entry_line(double entry, std::uint32_t first_row, double amount);
     void leg_line(std::uint32_t row, std::uint32_t account, std::string_view side);
     // CHIST of the row: the standard history text and a blank, when looked
@@ -89,14 +75,11 @@ public:
     }
 
 private:
-    void add(std::string_view line) {
-        out_->bytes.append(line);
-        out_->ends.push_back(out_->bytes.size());
-    }
+    void add(std::string_view line) { out_->add(line); }
 
     records::RecordBuilder rec_;
     const MonthLines& m_;
-    Piece* out_ = nullptr;
+    LinePiece* out_ = nullptr;
     // Scratch texts, reused for every line.
     std::string number_, amount_, chist_, date_text_;
     std::int32_t date_ = 0;  // the date of date_text_
@@ -170,24 +153,30 @@ public:
         m_.blank_account.resize(m_.j.accounts.size());
         for (std::uint32_t id = 0; id < m_.blank_account.size(); ++id)
             m_.blank_account[id] = is_empty(m_.j.accounts.text(id));
-        // A large journal has its lines built by threads of their own.
-        threads_ = m_.j.size() >= run.st.settings.helpers_from_lines ? OrderedWork::threads_for(kMostHelpers) : 0;
+        for (std::size_t k = 0; k < pieces_.slots(); ++k) makers_.emplace_back(run, m_);
     }
 
     void pass1();
     void pass2();
 
 private:
-    // Builds pieces 0 to n-1 with make(piece number, maker), on the helper
-    // threads when there are any, and appends their lines in order.
+    // Builds pieces 0 to n-1 with make(piece number, maker) and appends
+    // their lines to SPI_200 in order.
     template <class Make>
-    void write_pieces(std::size_t n, Make make);
+    void write_pieces(std::size_t n, Make make) {
+        pieces_.write(tables::SPI_200, n, [&](std::size_t number, std::size_t slot, LinePiece& out) {
+            makers_[slot].start(out);
+            make(number, makers_[slot]);
+        });
+    }
 
     Run& run_;
     table::Table& g_;  // moved only by this thread
     MonthLines m_;
     std::span<const std::uint32_t> month_;  // the month's rows in date order
-    unsigned threads_ = 0;
+    // A large journal has its lines built by threads of their own.
+    LinePieces pieces_{run_, m_.j.size()};
+    std::vector<LineMaker> makers_;  // by slot
 
     // Pass 2's groups: members_ holds each group's rows in the order
     // taken; a group is members_[starts_[k]] up to the next start.
@@ -195,34 +184,6 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<double> debits_;  // by group: its VTOT_D
 };
-
-template <class Make>
-void Diary::write_pieces(std::size_t n, Make make) {
-    const std::size_t slots = 2 * static_cast<std::size_t>(threads_) + 2;
-    std::vector<Piece> pieces(slots);
-    std::vector<LineMaker> makers;
-    makers.reserve(slots);
-    for (std::size_t k = 0; k < slots; ++k) makers.emplace_back(run_, m_);
-    OrderedWork work(n, slots, threads_, [&](std::size_t number, std::size_t slot) {
-        makers[slot].start(pieces[slot]);
-        try {
-            make(number, makers[slot]);
-        } catch (...) {
-            pieces[slot].failure = std::current_exception();
-        }
-    });
-    for (std::size_t number = 0; number < n; ++number) {
-        const Piece& piece = pieces[work.take(number)];
-        // The lines made before a failure are appended first, as a walk
-        // that fails at that line would have appended them.
-        std::size_t from = 0;
-        for (const std::size_t end : piece.ends) {
-            ANEXAI_200(run_, std::string_view(piece.bytes).substr(from, end - from));
-            from = end;
-        }
-        if (piece.failure) std::rethrow_exception(piece.failure);
-    }
-}
 
 void Diary::pass1() {
     std::uint32_t last = 0;
