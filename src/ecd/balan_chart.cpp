@@ -34,8 +34,8 @@ void copy_chart(Run& run, table::Table& b, const BalanFields& f) {
 }
 
 bool BalanChart::holds(Run& run) const {
-    return rows_ && chart_ == seen(run.ws.area(tables::BLOCO_E.area)) &&
-           pr_ == seen(run.ws.area(tables::BLOCO_PR.area));
+    return rows_ && chart_ == table::stamp_of(run.ws.area(tables::BLOCO_E.area)) &&
+           pr_ == table::stamp_of(run.ws.area(tables::BLOCO_PR.area));
 }
 
 void BalanChart::keep(Run& run, table::Table& b, const BalanFields& f) {
@@ -60,8 +60,8 @@ void BalanChart::keep(Run& run, table::Table& b, const BalanFields& f) {
     }
     b.go_top();
     pr.go_to(pr_at);
-    chart_ = seen(run.ws.area(tables::BLOCO_E.area));
-    pr_ = seen(pr);
+    chart_ = table::stamp_of(run.ws.area(tables::BLOCO_E.area));
+    pr_ = table::stamp_of(pr);
 }
 
 void BalanChart::copy_into(Run& run, table::Table& b) const {

@@ -42,17 +42,9 @@ public:
     std::uint32_t referential(long recno) const { return referential_[static_cast<std::size_t>(recno)]; }
 
 private:
-    struct Seen {
-        const table::Table* table = nullptr;
-        std::uint64_t changes = 0;
-        bool indexed = false;
-        bool operator==(const Seen&) const = default;
-    };
-    static Seen seen(const table::Table& t) { return {&t, t.changes(), t.has_index()}; }
-
     std::unique_ptr<table::Table> rows_;
     std::vector<std::uint32_t> parent_, referential_;
-    Seen chart_, pr_;
+    table::TableStamp chart_, pr_;
 };
 
 // Keeps the copied chart in the run while an ECD writer runs.

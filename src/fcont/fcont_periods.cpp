@@ -40,8 +40,9 @@ void fcont_periods(Run& run, FcontState& state) {
     // 2 and 3.
     const Date dap1 = run.st.DAP1.get("DAP1");
     const Date dap2 = run.st.DAP2.get("DAP2");
+    FcontChart kept;  // what every period's trial balance takes from the chart alone
     for (const FcontPeriod& p : fcont_period_list(state.assessment, dap1, dap2)) {
-        FGERA_I150(run, p.first, p.last);
+        FGERA_I150(run, p.first, p.last, kept);
         state.*p.result = ACHALUCRO(run);
     }
 }

@@ -74,9 +74,25 @@ void drop_previous_balan(Run& run) {
 
 }  // namespace
 
+FcontChart::FcontChart() = default;
+FcontChart::~FcontChart() = default;
+
 void FGERA_I150(Run& run, Date start, Date end) {
+    FcontChart none;
+    FGERA_I150(run, start, end, none);
+}
+
+void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
     SPED_PROC(run, "FGERA_I150");
     const CodePage& cp = run.st.code_page();
+    table::Table& journal = run.ws.area(tables::BLOCO_G.area);
+    const JournalColumns* columns = run.journal.columns.get();
+    // What an earlier period worked out holds while the chart (in the same
+    // order), the journal and its columns are as they were then.
+    table::Table& chart = run.ws.area(tables::BLOCO_E.area);
+    const bool reuse = kept.rows_ && kept.chart_ == table::stamp_of(chart) && kept.journal_ == &journal &&
+                       kept.journal_changes_ == journal.changes() && columns != nullptr &&
+                       kept.columns_ == columns && kept.accounts_ == columns->accounts.size();
 
     // 1. BALAN afresh in work area 8.
     drop_previous_balan(run);
@@ -84,16 +100,21 @@ void FGERA_I150(Run& run, Date start, Date end) {
     const BalanFields b(balan);
 
     // 2. One row per chart row, in account-code order.
-    table::Table& chart = run.ws.area(tables::BLOCO_E.area);
-    const table::Field e_code = chart.field("campo02");
-    const table::Field e_desc = chart.field("campo03");
-    const table::Field e_nature = chart.field("campo08");
-    for (chart.go_top(); !chart.eof(); chart.skip()) {
-        balan.begin_row();
-        balan.put(b.conta, chart.text(e_code));
-        balan.put(b.desc, chart.text(e_desc));
-        balan.put(b.natureza, chart.text(e_nature));
-        balan.end_row();
+    const table::TableStamp chart_before = table::stamp_of(chart);
+    if (reuse) {
+        balan.import_rows(*kept.rows_);
+        chart.go_to(chart.count() + 1);  // where the walk over it ends
+    } else {
+        const table::Field e_code = chart.field("campo02");
+        const table::Field e_desc = chart.field("campo03");
+        const table::Field e_nature = chart.field("campo08");
+        for (chart.go_top(); !chart.eof(); chart.skip()) {
+            balan.begin_row();
+            balan.put(b.conta, chart.text(e_code));
+            balan.put(b.desc, chart.text(e_desc));
+            balan.put(b.natureza, chart.text(e_nature));
+            balan.end_row();
+        }
     }
 
     // 3.
@@ -102,13 +123,18 @@ void FGERA_I150(Run& run, Date start, Date end) {
     // Whether a row's nature is "04" or above in text order; closing legs
     // on such rows are ignored.
     std::vector<RowSums> sums(static_cast<std::size_t>(balan.count()) + 1);
-    std::vector<char> result_nature(sums.size(), 0);
+    std::vector<char> result_nature;
     std::string nature;
-    for (long r = 1; r <= balan.count(); ++r) {
-        balan.go_to(r);
-        nature.clear();
-        balan.append_padded(b.natureza, nature);
-        result_nature[static_cast<std::size_t>(r)] = greater_equal(nature, "04", cp) ? 1 : 0;
+    if (reuse) {
+        result_nature = kept.result_nature_;
+    } else {
+        result_nature.assign(sums.size(), 0);
+        for (long r = 1; r <= balan.count(); ++r) {
+            balan.go_to(r);
+            nature.clear();
+            balan.append_padded(b.natureza, nature);
+            result_nature[static_cast<std::size_t>(r)] = greater_equal(nature, "04", cp) ? 1 : 0;
+        }
     }
 
     // 4. Every journal line once, in record order, read from the journal's
@@ -117,12 +143,27 @@ void FGERA_I150(Run& run, Date start, Date end) {
     // history code classed once.
     const std::string& opening_codes = run.st.HPIMPLANTA.get("HPIMPLANTA");
     const std::string& closing_codes = run.st.HPENCERRA.get("HPENCERRA");
-    run.ws.area(tables::BLOCO_G.area).set_order(0);
+    journal.set_order(0);
     const JournalColumns& j = journal_columns(run);
-    std::vector<std::uint32_t> row_of(j.accounts.size(), 0);
-    for (std::uint32_t id = 0; id < j.accounts.size(); ++id) {
-        const std::string_view code = trim(j.accounts.text(id));
-        if (!code.empty() && balan.seek(code)) row_of[id] = static_cast<std::uint32_t>(balan.recno());
+    std::vector<std::uint32_t> row_of;
+    if (reuse && &j == columns) {
+        row_of = kept.row_of_;
+    } else {
+        row_of.assign(j.accounts.size(), 0);
+        for (std::uint32_t id = 0; id < j.accounts.size(); ++id) {
+            const std::string_view code = trim(j.accounts.text(id));
+            if (!code.empty() && balan.seek(code)) row_of[id] = static_cast<std::uint32_t>(balan.recno());
+        }
+        // Kept for the next period, as the table and the columns stand now.
+        kept.rows_ = std::make_unique<table::Table>(balan.def(), cp);
+        kept.rows_->import_rows(balan);
+        kept.result_nature_ = result_nature;
+        kept.row_of_ = row_of;
+        kept.chart_ = chart_before;
+        kept.journal_ = &journal;
+        kept.journal_changes_ = journal.changes();
+        kept.columns_ = &j;
+        kept.accounts_ = j.accounts.size();
     }
     std::vector<HistoryClass> class_of(j.histories.size());
     for (std::uint32_t id = 0; id < j.histories.size(); ++id) {

@@ -3,10 +3,38 @@
 // area 8, index "contare" on conta), one row per chart row, with the
 // opening balance, debits and credits of the period; and the period result
 // summed over it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "common/date.h"
 #include "run/run.h"
+#include "table/table.h"
 
 namespace sped {
+
+struct JournalColumns;  // run/journal_columns.h
+
+// BALAN's chart rows and what is worked out from them alone (each row's
+// nature class, each journal account's row), kept from one period's trial
+// balance to the next while the chart, the journal and its columns stay as
+// they were: a later period then takes the rows whole and seeks nothing.
+class FcontChart {
+public:
+    FcontChart();
+    ~FcontChart();
+
+private:
+    friend void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept);
+    std::unique_ptr<table::Table> rows_;
+    std::vector<char> result_nature_;     // by BALAN record number
+    std::vector<std::uint32_t> row_of_;   // by journal account id
+    table::TableStamp chart_;
+    const table::Table* journal_ = nullptr;
+    std::uint64_t journal_changes_ = 0;
+    const JournalColumns* columns_ = nullptr;
+    std::size_t accounts_ = 0;
+};
 
 // Rebuilds BALAN for the period start..end from the chart and the journal
 // (BLOCO_G walked once in record order, each distinct account code sought
@@ -17,6 +45,8 @@ namespace sped {
 // and the I350 and I355 lines to SPED350. Leaves BALAN selected in conta
 // order and BLOCO_G in record order.
 void FGERA_I150(Run& run, Date start, Date end);
+// The same, taking what `kept` holds when it still holds, and keeping it.
+void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept);
 
 // The sum over every row of BALAN of saldo + debito_b - credito_b, 0 for an
 // empty table. Selects BALAN in conta order.

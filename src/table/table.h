@@ -166,4 +166,16 @@ private:
     std::unique_ptr<TableStore> store_;
 };
 
+// What a reader that keeps something worked out from a table checks it
+// against before using it again: the same table, its rows unchanged, the
+// same index and controlling order.
+struct TableStamp {
+    const Table* table = nullptr;
+    std::uint64_t changes = 0;
+    bool indexed = false;
+    int order = 0;
+    bool operator==(const TableStamp&) const = default;
+};
+inline TableStamp stamp_of(const Table& t) { return {&t, t.changes(), t.has_index(), t.order()}; }
+
 }  // namespace sped::table

@@ -109,5 +109,36 @@ TEST(FcontTrialBalance, LegsFindTheirRowByTheTrimmedCodeAsAPrefix) {
               }));
 }
 
+// Every quarter finds the legs' rows as the first one did: the trimmed code
+// as a prefix, a code that begins no chart code ignored; each quarter's
+// opening balances are the legs dated before it.
+TEST(FcontTrialBalance, EveryQuarterFindsTheRowsOfTheLegs) {
+    FcontExport e;
+    e.assessment = "T";
+    e.chart = {"1|CAIXA|A||1||01|01012019", "21|FORNECEDORES|A||1||02|01012019",
+               "3|CAPITAL|A||1||03|01012019"};
+    e.journal = {"1|10012019| 1|3||10,00|", "2|10042019|2|3||20,00|", "3|10072019|9|3||40,00|",
+                 "4|10102019|1|3||5,00|"};
+    const InProcess run = convert_in_process(e.text());
+    EXPECT_EQ(lines_of(run.output, {"I150", "I155"}),
+              (std::vector<std::string>{
+                  "|I150|01012019|31032019|",
+                  "|I155|1||0,00||10,00|0,00|10,00|D|",
+                  "|I155|3||0,00||0,00|10,00|10,00|C|",
+                  "|I150|01042019|30062019|",
+                  "|I155|1||10,00|D|0,00|0,00|10,00|D|",
+                  "|I155|21||0,00||20,00|0,00|20,00|D|",
+                  "|I155|3||10,00|C|0,00|20,00|30,00|C|",
+                  "|I150|01072019|30092019|",
+                  "|I155|1||10,00|D|0,00|0,00|10,00|D|",
+                  "|I155|21||20,00|D|0,00|0,00|20,00|D|",
+                  "|I155|3||30,00|C|0,00|40,00|70,00|C|",
+                  "|I150|01102019|31122019|",
+                  "|I155|1||10,00|D|5,00|0,00|15,00|D|",
+                  "|I155|21||20,00|D|0,00|0,00|20,00|D|",
+                  "|I155|3||70,00|C|0,00|5,00|75,00|C|",
+              }));
+}
+
 }  // namespace
 }  // namespace sped::test
