@@ -58,7 +58,9 @@ private:
     std::vector<FieldDef> defs_;
     std::shared_ptr<const table::FileBytes> file_;
     std::shared_ptr<const JournalColumns> columns_;  // key r is their row r
-    table::PodArray<std::uint64_t> lines_;   // by key: place in the file << kLengthBits | length
+    // The arrays the parse grows row by row start a cache line of their
+    // own, apart from the fields that threads reading ahead look at.
+    alignas(64) table::PodArray<std::uint64_t> lines_;   // by key: place in the file << kLengthBits | length
     table::PodArray<std::uint32_t> line_numbers_;
     table::PodArray<double> entry_numbers_;
     mutable std::uint64_t split_key_ = ~std::uint64_t{0};
