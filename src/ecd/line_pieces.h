@@ -15,8 +15,9 @@
 
 namespace sped {
 
-// The lines of one piece, back to back, and where each ends.
-class LinePiece {
+// The lines of one piece, back to back, and where each ends; on cache
+// lines of its own, since a thread fills one while the writer reads another.
+class alignas(64) LinePiece {
 public:
     void add(std::string_view line) {
         bytes_.append(line);

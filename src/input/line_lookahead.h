@@ -38,7 +38,9 @@ public:
     const Line& take(long recno);
 
 private:
-    struct Batch {
+    // Each batch on cache lines of its own: a thread fills one while the
+    // parse reads another.
+    struct alignas(64) Batch {
         std::vector<Line> lines;
         LineFields fields;    // the split of the line in hand
         std::string scratch;  // the reader's

@@ -127,7 +127,9 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
         std::uint32_t size;  // lines are cut to max_bytes, far below 4 GiB
         bool in_bytes;
     };
-    struct Piece {
+    // Each piece on cache lines of its own: a thread fills one while the
+    // caller reads another.
+    struct alignas(64) Piece {
         std::vector<Line> lines;
         std::string gathered;
         std::exception_ptr failure;
