@@ -10,7 +10,7 @@
 #include "common/tables.h"
 #include "common/text.h"
 #include "ecd/journal_days.h"
-#include "ecd/line_pieces.h"
+#include "ecd/lines_ahead.h"
 #include "ecd/month_head.h"
 #include "records/format.h"
 #include "records/line_append.h"
@@ -57,13 +57,13 @@ struct MonthLines {
     std::string_view own_text(std::uint32_t row) const { return g.text_at(static_cast<long>(row) + 1, f.text); }
 };
 
-// Builds lines into a piece; one per piece in hand, so that threads never
+// Builds lines into a batch; one per batch in hand, so that threads never
 // share one.
 class LineMaker {
 public:
     LineMaker(const Run& run, const MonthLines& m) : rec_(run), m_(m) {}
 
-    void start(LinePiece& piece) { out_ = &piece; }
+    void start(LineBatch& batch) { out_ = &batch; }
     void entry_line(double entry, std::uint32_t first_row, double amount);
     void leg_line(std::uint32_t row, std::uint32_t account, std::string_view side);
     // CHIST of the row: the standard history text and a blank, when looked
@@ -79,7 +79,7 @@ private:
 
     records::RecordBuilder rec_;
     const MonthLines& m_;
-    LinePiece* out_ = nullptr;
+    LineBatch* out_ = nullptr;
     // Scratch texts, reused for every line.
     std::string number_, amount_, chist_, date_text_;
     std::int32_t date_ = 0;  // the date of date_text_
@@ -112,8 +112,8 @@ void LineMaker::leg_line(std::uint32_t row, std::uint32_t account, std::string_v
                             history_, ""}));
 }
 
-// Rows of the month (pass 1) or members of its groups (pass 2) in one piece.
-constexpr std::size_t kPieceRows = 2048;
+// Rows of the month (pass 1) or members of its groups (pass 2) in one batch.
+constexpr std::size_t kBatchRows = 2048;
 
 // What both passes share while they write a month.
 class Diary {
@@ -153,18 +153,18 @@ public:
         m_.blank_account.resize(m_.j.accounts.size());
         for (std::uint32_t id = 0; id < m_.blank_account.size(); ++id)
             m_.blank_account[id] = is_empty(m_.j.accounts.text(id));
-        for (std::size_t k = 0; k < pieces_.slots(); ++k) makers_.emplace_back(run, m_);
+        for (std::size_t k = 0; k < ahead_.slots(); ++k) makers_.emplace_back(run, m_);
     }
 
     void pass1();
     void pass2();
 
 private:
-    // Builds pieces 0 to n-1 with make(piece number, maker) and appends
+    // Builds batches 0 to n-1 with make(batch number, maker) and appends
     // their lines to SPI_200 in order.
     template <class Make>
-    void write_pieces(std::size_t n, Make make) {
-        pieces_.write(tables::SPI_200, n, [&](std::size_t number, std::size_t slot, LinePiece& out) {
+    void write_batches(std::size_t n, Make make) {
+        ahead_.write(tables::SPI_200, n, [&](std::size_t number, std::size_t slot, LineBatch& out) {
             makers_[slot].start(out);
             make(number, makers_[slot]);
         });
@@ -175,7 +175,7 @@ private:
     MonthLines m_;
     std::span<const std::uint32_t> month_;  // the month's rows in date order
     // A large journal has its lines built by threads of their own.
-    LinePieces pieces_{run_, m_.j.size()};
+    LinesAhead ahead_{run_, m_.j.size()};
     std::vector<LineMaker> makers_;  // by slot
 
     // Pass 2's groups: members_ holds each group's rows in the order
@@ -193,9 +193,9 @@ void Diary::pass1() {
         last = row;
         any = true;
     }
-    write_pieces((month_.size() + kPieceRows - 1) / kPieceRows, [&](std::size_t number, LineMaker& lines) {
-        const std::size_t end = std::min(month_.size(), (number + 1) * kPieceRows);
-        for (std::size_t i = number * kPieceRows; i < end; ++i) {
+    write_batches((month_.size() + kBatchRows - 1) / kBatchRows, [&](std::size_t number, LineMaker& lines) {
+        const std::size_t end = std::min(month_.size(), (number + 1) * kBatchRows);
+        for (std::size_t i = number * kBatchRows; i < end; ++i) {
             const std::uint32_t row = month_[i];
             if (m_.code(row).opening || !m_.two_sided(row)) continue;
             lines.entry_line(m_.entry(row), row, m_.j.amount(row));
@@ -239,15 +239,15 @@ void Diary::pass2() {
     }
     starts_.push_back(members_.size());
 
-    // The group's I200 from its first member, one I250 per member; a piece
+    // The group's I200 from its first member, one I250 per member; a batch
     // holds the groups that start among its members.
     const std::size_t groups = debits_.size();
-    std::vector<std::size_t> piece_starts;  // by piece: its first group
+    std::vector<std::size_t> batch_starts;  // by batch: its first group
     for (std::size_t k = 0; k < groups; ++k)
-        if (piece_starts.empty() || starts_[k] - starts_[piece_starts.back()] >= kPieceRows) piece_starts.push_back(k);
-    piece_starts.push_back(groups);
-    write_pieces(piece_starts.size() - 1, [&](std::size_t number, LineMaker& lines) {
-        for (std::size_t k = piece_starts[number]; k < piece_starts[number + 1]; ++k) {
+        if (batch_starts.empty() || starts_[k] - starts_[batch_starts.back()] >= kBatchRows) batch_starts.push_back(k);
+    batch_starts.push_back(groups);
+    write_batches(batch_starts.size() - 1, [&](std::size_t number, LineMaker& lines) {
+        for (std::size_t k = batch_starts[number]; k < batch_starts[number + 1]; ++k) {
             const std::uint32_t first = members_[starts_[k]];
             lines.entry_line(m_.entry(first), first, debits_[k]);
             for (std::size_t at = starts_[k]; at < starts_[k + 1]; ++at) {

@@ -1,7 +1,7 @@
 #pragma once
-// The lines of a long writer walk built in pieces ahead of their line
-// table: on helper threads for a large journal, else one piece at a time
-// on the writer's own thread, and appended to the table in piece order
+// The lines of a long writer walk built in batches ahead of their line
+// table: on helper threads for a large journal, else one batch at a time
+// on the writer's own thread, and appended to the table in batch order
 // either way, so the table receives the same lines in the same order.
 #include <cstddef>
 #include <exception>
@@ -15,9 +15,9 @@
 
 namespace sped {
 
-// The lines of one piece, back to back, and where each ends; on cache
+// The lines of one batch, back to back, and where each ends; on cache
 // lines of its own, since a thread fills one while the writer reads another.
-class alignas(64) LinePiece {
+class alignas(64) LineBatch {
 public:
     void add(std::string_view line) {
         bytes_.append(line);
@@ -25,28 +25,28 @@ public:
     }
 
 private:
-    friend class LinePieces;
+    friend class LinesAhead;
     std::string bytes_;
     std::vector<std::size_t> ends_;
     std::exception_ptr failure_;
 };
 
-class LinePieces {
+class LinesAhead {
 public:
     // Helper threads when the journal has `journal_lines` or more
     // (Settings::helpers_from_lines).
-    LinePieces(Run& run, std::size_t journal_lines);
+    LinesAhead(Run& run, std::size_t journal_lines);
 
-    // Result slots of the pieces in hand at once; make() is told its slot,
+    // Result slots of the batches in hand at once; make() is told its slot,
     // so per-slot scratch is never shared between threads.
     std::size_t slots() const { return slots_; }
 
-    // Builds pieces 0 to n-1, make(piece, slot, out), and appends their
+    // Builds batches 0 to n-1, make(batch, slot, out), and appends their
     // lines to `target` in order. make must touch nothing the writer
-    // changes meanwhile. A piece that fails hands on the lines it made
+    // changes meanwhile. A batch that fails hands on the lines it made
     // before the failure, then the failure.
     void write(const TableDef& target, std::size_t n,
-               const std::function<void(std::size_t piece, std::size_t slot, LinePiece& out)>& make);
+               const std::function<void(std::size_t batch, std::size_t slot, LineBatch& out)>& make);
 
 private:
     Run& run_;
