@@ -1,5 +1,6 @@
 #include "table/row_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -97,7 +98,8 @@ std::uint64_t Arena::take(std::size_t n) {
     const std::uint64_t limit = std::uint64_t{chunks_.size()} << kShift;
     if (end_ + n > limit) {  // the rest of the last chunk stays unused
         end_ = limit;
-        chunks_.reserve(chunks_.size() + 1);
+        // Room first, so that a chunk once made is never lost to a failed push.
+        if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(4, 2 * chunks_.size()));
         chunks_.push_back(new_chunk(!chunks_.empty()));
     }
     const std::uint64_t addr = end_;
@@ -226,19 +228,20 @@ void RowStore::append_derived(std::uint64_t key) {
     offsets_.push_back(kDerived | key);
 }
 
-void RowStore::materialize_derived(std::size_t r) {
-    const std::uint64_t key = offsets_[r] & kKeyMask;
+std::uint64_t RowStore::encode_read(const RowStore& from, std::size_t r) {
     begin_record();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         const int fi = static_cast<int>(i);
         switch (slots_[i].type) {
-            case FieldType::Text: parts_[slots_[i].at] = deriver_->text(key, fi); break;
-            case FieldType::Number: put_number(fi, deriver_->number(key, fi)); break;
-            case FieldType::Date: put_date(fi, deriver_->date(key, fi)); break;
+            case FieldType::Text: parts_[slots_[i].at] = from.text(r, fi); break;
+            case FieldType::Number: put_number(fi, from.number(r, fi)); break;
+            case FieldType::Date: put_date(fi, from.date(r, fi)); break;
         }
     }
-    offsets_[r] = encode_record();
+    return encode_record();
 }
+
+void RowStore::materialize_derived(std::size_t r) { offsets_[r] = encode_read(*this, r); }
 
 void RowStore::materialize(std::size_t r) {
     const std::string_view line = view_bytes(offsets_[r]);
@@ -359,16 +362,7 @@ void RowStore::append_copy(const RowStore& from, std::size_t r) {
         return;
     }
     // A view or a derived record: its fields read as its own writes would.
-    begin_record();
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        const int fi = static_cast<int>(i);
-        switch (slots_[i].type) {
-            case FieldType::Text: parts_[slots_[i].at] = from.text(r, fi); break;
-            case FieldType::Number: put_number(fi, from.number(r, fi)); break;
-            case FieldType::Date: put_date(fi, from.date(r, fi)); break;
-        }
-    }
-    offsets_.push_back(encode_record());
+    offsets_.push_back(encode_read(from, r));
 }
 
 void RowStore::commit_record() {

@@ -179,6 +179,9 @@ private:
     static constexpr std::uint64_t kDerived = std::uint64_t{1} << 62;
     static constexpr std::uint64_t kKeyMask = kDerived - 1;
     static bool is_derived(std::uint64_t addr) { return (addr & (kView | kDerived)) == kDerived; }
+    // Encodes record r of `from` (this store or one of the same layout) at
+    // the arena's end from its fields as read; returns its address.
+    std::uint64_t encode_read(const RowStore& from, std::size_t r);
     // Encodes a derived record in the arena, so that it can be written.
     void materialize_derived(std::size_t r);
     // A view record's bytes; with `release`, the pages well behind them go.

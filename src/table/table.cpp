@@ -106,6 +106,11 @@ public:
         return def_.fields[static_cast<std::size_t>(f.index)];
     }
 
+    // A read of this kind of value: RuntimeFailure when the field holds another.
+    void check_read(Field f, FieldType type, const char* kind) const {
+        if (def(f).type != type) throw RuntimeFailure("Field " + std::string(def(f).name) + " is not " + kind);
+    }
+
     // The current record's place in the controlling order (count() at the end of table).
     std::size_t place() {
         if (cur_ == 0) return count();
@@ -225,24 +230,21 @@ long Table::count() const { return static_cast<long>(store_->count()); }
 
 std::string_view Table::text(Field f) const {
     const TableStore& s = *store_;
-    if (s.def(f).type != FieldType::Text)
-        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a text");
+    s.check_read(f, FieldType::Text, "a text");
     if (s.cur_ == 0) return {};
     return s.rows_.text(s.cur_ - 1, f.index);
 }
 
 std::string_view Table::text_at(long recno, Field f) const {
     const TableStore& s = *store_;
-    if (s.def(f).type != FieldType::Text)
-        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a text");
+    s.check_read(f, FieldType::Text, "a text");
     if (recno < 1 || recno > count()) return {};
     return s.rows_.text_apart(static_cast<std::size_t>(recno - 1), f.index);
 }
 
 double Table::number_at(long recno, Field f) const {
     const TableStore& s = *store_;
-    if (s.def(f).type != FieldType::Number)
-        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a number");
+    s.check_read(f, FieldType::Number, "a number");
     if (recno < 1 || recno > count()) return 0.0;
     return s.rows_.number(static_cast<std::size_t>(recno - 1), f.index);
 }
@@ -274,15 +276,13 @@ std::string Table::padded(Field f) const {
 
 double Table::number(Field f) const {
     const TableStore& s = *store_;
-    if (s.def(f).type != FieldType::Number)
-        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a number");
+    s.check_read(f, FieldType::Number, "a number");
     return s.cur_ == 0 ? 0.0 : s.rows_.number(s.cur_ - 1, f.index);
 }
 
 Date Table::date(Field f) const {
     const TableStore& s = *store_;
-    if (s.def(f).type != FieldType::Date)
-        throw RuntimeFailure("Field " + std::string(s.def(f).name) + " is not a date");
+    s.check_read(f, FieldType::Date, "a date");
     return s.cur_ == 0 ? Date() : Date::from_serial(s.rows_.date(s.cur_ - 1, f.index));
 }
 
