@@ -579,23 +579,14 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
         }
     };
     // A large file of views is split in pieces by threads ahead of the
-    // rows' appending, each letting its piece's pages go once read.
+    // rows' appending. The file's pages stay in memory: the parse reads
+    // every line again at once and lets the pages go behind itself, and
+    // letting them go here would fault each one in a second time.
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
-    if (views && threads > 0 && bytes.size() >= split_ahead_from) {
-        split_lines_ahead(
-            bytes, s.record_width_, threads, kSplitPiece,
-            [&](std::size_t from, std::size_t to) { file->release_between(from, to); }, each_line);
-    } else {
-        ForwardRelease release;
-        split_lines(bytes, s.record_width_, [&](std::string_view line, bool in_bytes) {
-            // The split reads forward; what it has passed need not stay in memory.
-            if (in_bytes) release.reached(*file, static_cast<std::uint64_t>(line.data() - bytes.data()));
-            each_line(line, in_bytes);
-        });
-    }
-    // Every page has been read once; until the rows are read they need not
-    // stay in memory.
-    file->release_before(bytes.size());
+    if (views && threads > 0 && bytes.size() >= split_ahead_from)
+        split_lines_ahead(bytes, s.record_width_, threads, kSplitPiece, each_line);
+    else
+        split_lines(bytes, s.record_width_, each_line);
 }
 
 void Table::import_rows(const Table& source) {

@@ -109,7 +109,6 @@ std::size_t piece_start(std::string_view bytes, std::size_t from, std::size_t li
 }
 
 void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece_bytes,
-                       const std::function<void(std::size_t, std::size_t)>& passed,
                        const std::function<void(std::string_view, bool)>& each_line) {
     piece_bytes = std::max<std::size_t>(piece_bytes, 1);
     const std::size_t search = std::max<std::size_t>(piece_bytes / 16, 64);
@@ -152,7 +151,6 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
                     piece.gathered.append(line);
                 }
             });
-            passed(starts[i], starts[i + 1]);
         } catch (...) {
             piece.failure = std::current_exception();
         }

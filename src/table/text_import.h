@@ -33,11 +33,8 @@ std::size_t piece_start(std::string_view bytes, std::size_t from, std::size_t li
 // starts (each looked for in the sixteenth of a piece after its nominal
 // place; a piece without one runs on), the pieces split by `threads`
 // threads ahead of the caller: each_line is called on the calling thread
-// with the same lines in the same order. passed(from, to) tells, on a
-// splitting thread, that the bytes of a piece have been read. max_bytes
-// must be below 4 GiB.
+// with the same lines in the same order. max_bytes must be below 4 GiB.
 void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece,
-                       const std::function<void(std::size_t from, std::size_t to)>& passed,
                        const std::function<void(std::string_view line, bool in_bytes)>& each_line);
 
 }  // namespace sped::table

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,18 +175,15 @@ TEST(FixedWidthImport, PiecesSplitAheadGiveTheLinesInOrder) {
                 SCOPED_TRACE(std::string("alphabet ") + a + ", piece " + std::to_string(piece) + ", threads " +
                              std::to_string(threads));
                 std::vector<std::string> got;
-                std::atomic<std::size_t> passed{0};
                 bool views_inside = true;
                 split_lines_ahead(
-                    bytes, 40, threads, piece, [&](std::size_t from, std::size_t to) { passed += to - from; },
-                    [&](std::string_view line, bool in_bytes) {
+                    bytes, 40, threads, piece, [&](std::string_view line, bool in_bytes) {
                         got.emplace_back(line);
                         if (in_bytes && (line.data() < bytes.data() || line.data() + line.size() > bytes.data() + bytes.size()))
                             views_inside = false;
                     });
                 ASSERT_EQ(got, want);
                 EXPECT_TRUE(views_inside);
-                EXPECT_EQ(passed.load(), bytes.size());  // every piece read, once
             }
         }
     }
