@@ -184,6 +184,7 @@ LineBuffer::IdLines& LineBuffer::lines_of(std::string_view id) {
     if (k == ids_.size()) {
         IdLines e{};
         if (!id.empty()) std::memcpy(e.id, id.data(), id.size());
+        e.word = word_of(id);
         e.length = id.size();
         e.first = -1;
         ids_.push_back(e);

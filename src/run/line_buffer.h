@@ -107,14 +107,25 @@ private:
     };
     static const char* bytes_of(const Chunk& c, ChunkReader& reader);
     void new_chunk();
+    // A record id (at most four characters) as one word, zero after its
+    // end, so that telling two ids apart is one comparison.
+    static std::uint32_t word_of(std::string_view id) {
+        char bytes[4] = {0, 0, 0, 0};
+        if (id.size() == 4)
+            std::memcpy(bytes, id.data(), 4);
+        else
+            for (std::size_t i = 0; i < id.size() && i < 4; ++i) bytes[i] = id[i];
+        std::uint32_t w;
+        std::memcpy(&w, bytes, 4);
+        return w;
+    }
     struct IdLines {
         char id[4];
+        std::uint32_t word;  // word_of(id)
         std::size_t length;
         long count;
         long first;  // index of the first line
-        bool is(std::string_view other) const {
-            return length == other.size() && (length == 0 || std::memcmp(id, other.data(), length) == 0);
-        }
+        bool is(std::string_view other) const { return length == other.size() && word == word_of(other); }
     };
     IdLines& lines_of(std::string_view id);
     void count_line(std::string_view stored, long index);
