@@ -15,8 +15,7 @@ void LinesAhead::write(const TableDef& target, std::size_t n,
     std::vector<LineBatch> batches(slots_);
     OrderedWork work(n, slots_, threads_, [&](std::size_t number, std::size_t slot) {
         LineBatch& out = batches[slot];
-        out.bytes_.clear();
-        out.ends_.clear();
+        out.lines_.clear();
         out.failure_ = nullptr;
         try {
             make(number, slot, out);
@@ -26,11 +25,10 @@ void LinesAhead::write(const TableDef& target, std::size_t n,
     });
     for (std::size_t number = 0; number < n; ++number) {
         const LineBatch& batch = batches[work.take(number)];
-        std::size_t from = 0;
-        for (const std::size_t end : batch.ends_) {
-            append_line(run_, target, std::string_view(batch.bytes_).substr(from, end - from));
-            from = end;
-        }
+        if (LineBuffer* buffer = run_.line_buffers.of(target.area))
+            buffer->append_block(batch.lines_);
+        else
+            batch.lines_.each([&](std::string_view line) { append_line(run_, target, line); });
         if (batch.failure_) std::rethrow_exception(batch.failure_);
     }
 }

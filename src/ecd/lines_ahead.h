@@ -11,23 +11,21 @@
 #include <vector>
 
 #include "common/table_def.h"
+#include "run/line_buffer.h"
 #include "run/run.h"
 
 namespace sped {
 
-// The lines of one batch, back to back, and where each ends; on cache
-// lines of its own, since a thread fills one while the writer reads another.
+// The lines of one batch, in the form of the line buffer they go to; on
+// cache lines of its own, since a thread fills one while the writer reads
+// another.
 class alignas(64) LineBatch {
 public:
-    void add(std::string_view line) {
-        bytes_.append(line);
-        ends_.push_back(bytes_.size());
-    }
+    void add(std::string_view line) { lines_.add(line); }
 
 private:
     friend class LinesAhead;
-    std::string bytes_;
-    std::vector<std::size_t> ends_;
+    LineBlock lines_;
     std::exception_ptr failure_;
 };
 

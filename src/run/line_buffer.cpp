@@ -140,18 +140,65 @@ void append_row(table::Table& t, std::string_view line) {
     t.end_row();
 }
 
+namespace {
+// Writes the stored line at p in a buffer's form: its length in two bytes,
+// then its characters.
+void put_line(char* p, std::string_view stored) {
+    p[0] = static_cast<char>(stored.size() & 0xFF);
+    p[1] = static_cast<char>(stored.size() >> 8);
+    if (!stored.empty()) std::memcpy(p + 2, stored.data(), stored.size());
+}
+}  // namespace
+
+void LineBlock::add(std::string_view line) {
+    line = stored_form(line);
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 2 + line.size());
+    put_line(bytes_.data() + at, line);
+    ids_.count(line, count_);
+    ++count_;
+}
+
+void LineBlock::clear() {
+    bytes_.clear();
+    count_ = 0;
+    ids_.clear();
+}
+
 void LineBuffer::append(std::string_view line) {
     line = stored_form(line);
     const std::size_t need = 2 + line.size();
     if (chunks_.empty() || !chunks_.back().bytes || kChunkBytes - chunks_.back().used < need) new_chunk();
     Chunk& c = chunks_.back();
-    char* p = c.bytes.get() + c.used;
-    p[0] = static_cast<char>(line.size() & 0xFF);
-    p[1] = static_cast<char>(line.size() >> 8);
-    if (!line.empty()) std::memcpy(p + 2, line.data(), line.size());
+    put_line(c.bytes.get() + c.used, line);
     c.used += need;
-    count_line(line, count_);
+    ids_.count(line, count_);
     ++count_;
+}
+
+void LineBuffer::append_block(const LineBlock& block) {
+    const char* p = block.bytes_.data();
+    const char* const end = p + block.bytes_.size();
+    while (p < end) {
+        // As many whole lines as the last chunk has room for, in one copy:
+        // a line never spans two chunks.
+        if (chunks_.empty() || !chunks_.back().bytes ||
+            kChunkBytes - chunks_.back().used < 2 + LineBlock::line_length(p))
+            new_chunk();
+        Chunk& c = chunks_.back();
+        const std::size_t room = kChunkBytes - c.used;
+        const char* q = p;
+        while (q < end) {
+            const std::size_t n = 2 + LineBlock::line_length(q);
+            if (static_cast<std::size_t>(q - p) + n > room) break;
+            q += n;
+        }
+        std::memcpy(c.bytes.get() + c.used, p, static_cast<std::size_t>(q - p));
+        c.used += static_cast<std::size_t>(q - p);
+        p = q;
+    }
+    ids_.merge(block.ids_, count_);
+    count_ += block.count_;
 }
 
 void LineBuffer::new_chunk() {
@@ -175,7 +222,7 @@ const char* LineBuffer::bytes_of(const Chunk& c, ChunkReader& reader) {
     return reader.bytes.get();
 }
 
-LineBuffer::IdLines& LineBuffer::lines_of(std::string_view id) {
+RecordIdCounts::IdLines& RecordIdCounts::lines_of(std::string_view id) {
     auto is = [&](std::size_t k) { return ids_[k].is(id); };
     for (const std::size_t k : recent_)
         if (k < ids_.size() && is(k)) return ids_[k];
@@ -194,32 +241,36 @@ LineBuffer::IdLines& LineBuffer::lines_of(std::string_view id) {
     return ids_[k];
 }
 
-void LineBuffer::count_line(std::string_view stored, long index) {
+void RecordIdCounts::count(std::string_view stored, long index) {
     IdLines& e = lines_of(record_id(stored));
     if (e.count++ == 0) e.first = index;
 }
 
-void LineBuffer::count_again() {
-    ids_.clear();
-    long i = 0;
-    each([&](std::string_view line) { count_line(line, i++); });
+void RecordIdCounts::merge(const RecordIdCounts& other, long offset) {
+    for (const IdLines& o : other.ids_) {
+        if (o.count == 0) continue;
+        IdLines& e = lines_of(std::string_view(o.id, o.length));
+        if (e.count == 0) e.first = o.first + offset;
+        e.count += o.count;
+    }
 }
 
-long LineBuffer::first_of(std::string_view id) const {
+long RecordIdCounts::first_of(std::string_view id) const {
     for (const IdLines& e : ids_)
         if (e.count > 0 && e.is(id)) return e.first;
     return -1;
 }
 
+void LineBuffer::count_again() {
+    ids_.clear();
+    long i = 0;
+    each([&](std::string_view line) { ids_.count(line, i++); });
+}
+
 void LineBuffer::take(LineBuffer& other) {
     for (auto& [i, text] : other.replaced_) replaced_.emplace_back(i + count_, std::move(text));
     for (Chunk& c : other.chunks_) chunks_.push_back(std::move(c));
-    for (const IdLines& o : other.ids_) {
-        if (o.count == 0) continue;
-        IdLines& e = lines_of(std::string_view(o.id, o.length));
-        if (e.count == 0) e.first = o.first + count_;
-        e.count += o.count;
-    }
+    ids_.merge(other.ids_, count_);
     count_ += other.count_;
     other.chunks_.clear();
     other.replaced_.clear();

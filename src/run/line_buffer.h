@@ -41,6 +41,82 @@ std::string_view record_id(std::string_view stored);
 // and 401-600 in its first, second and third field.
 void append_row(table::Table& t, std::string_view line);
 
+// The lines of a line table by record id (see record_id), kept as lines
+// come, so that counts and searches by id need no walk over the lines.
+class RecordIdCounts {
+public:
+    // Counts the stored line, the line at that index.
+    void count(std::string_view stored, long index);
+    // Counts every line of `other`, whose indexes start at `offset` here.
+    void merge(const RecordIdCounts& other, long offset);
+    void clear() { ids_.clear(); }
+    // The index of the first line with that id; -1 when none has it.
+    long first_of(std::string_view id) const;
+    // Calls f(id, number of lines) for every id the lines carry, in the order first met.
+    template <class F>
+    void each_id(F&& f) const {
+        for (const IdLines& e : ids_)
+            if (e.count > 0) f(std::string_view(e.id, e.length), e.count);
+    }
+
+private:
+    // A record id (at most four characters) as one word, zero after its
+    // end, so that telling two ids apart is one comparison.
+    static std::uint32_t word_of(std::string_view id) {
+        char bytes[4] = {0, 0, 0, 0};
+        if (id.size() == 4)
+            std::memcpy(bytes, id.data(), 4);
+        else
+            for (std::size_t i = 0; i < id.size() && i < 4; ++i) bytes[i] = id[i];
+        std::uint32_t w;
+        std::memcpy(&w, bytes, 4);
+        return w;
+    }
+    struct IdLines {
+        char id[4];
+        std::uint32_t word;  // word_of(id)
+        std::size_t length;
+        long count;
+        long first;  // index of the first line
+        bool is(std::string_view other) const { return length == other.size() && word == word_of(other); }
+    };
+    IdLines& lines_of(std::string_view id);
+
+    std::vector<IdLines> ids_;  // in the order first met
+    std::size_t recent_[2] = {0, 0};  // the entries of ids_ found last: runs of lines alternate between few ids
+};
+
+// Lines in a line buffer's own form, made apart from any buffer (by a
+// thread that builds lines ahead of a writer) and copied into one whole
+// (LineBuffer::append_block): the work of the stored form and the counts
+// is done where the block is made.
+class LineBlock {
+public:
+    void add(std::string_view line);  // in its stored form
+    void clear();
+    long size() const { return count_; }
+    // Calls f(stored line) for every line, in order.
+    template <class F>
+    void each(F&& f) const {
+        for (std::size_t at = 0; at < bytes_.size();) {
+            const std::size_t n = line_length(bytes_.data() + at);
+            f(std::string_view(bytes_).substr(at + 2, n));
+            at += 2 + n;
+        }
+    }
+
+    // A line's two bytes of length, before its characters.
+    static std::size_t line_length(const char* p) {
+        return static_cast<unsigned char>(p[0]) | (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
+    }
+
+private:
+    friend class LineBuffer;
+    std::string bytes_;  // each line: its length in two bytes, then its characters
+    long count_ = 0;
+    RecordIdCounts ids_;
+};
+
 // The spill file of a run's line buffers (line_buffer.cpp).
 class SpillFile;
 
@@ -51,6 +127,8 @@ public:
     explicit LineBuffer(std::shared_ptr<SpillFile> spill) : spill_(std::move(spill)) {}
 
     void append(std::string_view line);  // in its stored form
+    // Copies the block's lines behind the last one here.
+    void append_block(const LineBlock& block);
     // Moves every line of `other` behind the last one here; `other` is left
     // empty. Its chunks change hands; no line is copied.
     void take(LineBuffer& other);
@@ -58,15 +136,11 @@ public:
     void replace(long i, std::string_view line);
     long size() const { return count_; }
 
-    // The lines by record id (see record_id), kept as lines come, so that
-    // counts and searches by id need no walk over the lines.
-    // The index of the first line with that id; -1 when none has it.
-    long first_of(std::string_view id) const;
-    // Calls f(id, number of lines) for every id the lines carry, in the order first met.
+    // The lines by record id (see RecordIdCounts).
+    long first_of(std::string_view id) const { return ids_.first_of(id); }
     template <class F>
     void each_id(F&& f) const {
-        for (const IdLines& e : ids_)
-            if (e.count > 0) f(std::string_view(e.id, e.length), e.count);
+        ids_.each_id(f);
     }
 
     // Calls f(stored line) for every line, in order. A spilled chunk is read
@@ -80,8 +154,7 @@ public:
             const char* p = bytes_of(c, reader);
             const char* end = p + c.used;
             while (p < end) {
-                const std::size_t n = static_cast<unsigned char>(p[0]) |
-                                      (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
+                const std::size_t n = LineBlock::line_length(p);
                 std::string_view line(p + 2, n);
                 p += 2 + n;
                 if (next_replaced < replaced_.size() && replaced_[next_replaced].first == i)
@@ -107,36 +180,13 @@ private:
     };
     static const char* bytes_of(const Chunk& c, ChunkReader& reader);
     void new_chunk();
-    // A record id (at most four characters) as one word, zero after its
-    // end, so that telling two ids apart is one comparison.
-    static std::uint32_t word_of(std::string_view id) {
-        char bytes[4] = {0, 0, 0, 0};
-        if (id.size() == 4)
-            std::memcpy(bytes, id.data(), 4);
-        else
-            for (std::size_t i = 0; i < id.size() && i < 4; ++i) bytes[i] = id[i];
-        std::uint32_t w;
-        std::memcpy(&w, bytes, 4);
-        return w;
-    }
-    struct IdLines {
-        char id[4];
-        std::uint32_t word;  // word_of(id)
-        std::size_t length;
-        long count;
-        long first;  // index of the first line
-        bool is(std::string_view other) const { return length == other.size() && word == word_of(other); }
-    };
-    IdLines& lines_of(std::string_view id);
-    void count_line(std::string_view stored, long index);
     void count_again();  // counts every line anew
 
     std::vector<Chunk> chunks_;
     long count_ = 0;
     std::vector<std::pair<long, std::string>> replaced_;  // by index, ascending
     std::shared_ptr<SpillFile> spill_;
-    std::vector<IdLines> ids_;  // in the order first met
-    std::size_t recent_[2] = {0, 0};  // the entries of ids_ found last: runs of lines alternate between few ids
+    RecordIdCounts ids_;
 };
 
 // The line tables whose lines are held in a buffer, by work area.
