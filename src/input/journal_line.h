@@ -24,6 +24,11 @@ struct JournalLine {
     std::string_view debit, credit, history;
 };
 
+// A journal line's codes as ids in the journal columns' code lists.
+struct JournalCodeIds {
+    std::uint32_t debit = 0, credit = 0, history = 0;
+};
+
 class JournalLineReader {
 public:
     // For the rows of BLOCO_G (g); dates read with the run's epoch year.

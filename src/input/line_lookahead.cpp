@@ -23,6 +23,8 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     if (batch.lines.size() < batch_) batch.lines.resize(batch_);
     const std::size_t first = number * batch_;
     const std::size_t end = std::min(rows_, first + batch_);
+    batch.accounts.clear();
+    batch.histories.clear();
     for (std::size_t r = first; r < end; ++r) {
         Line& line = batch.lines[r - first];
         line.journal = false;
@@ -37,6 +39,9 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
         // meets the same failure in its own place.
         try {
             reader_->read(line.text, recno, batch.fields, batch.scratch, line.values);
+            line.debit = batch.accounts.id_of(line.values.debit);
+            line.credit = batch.accounts.id_of(line.values.credit);
+            line.history = batch.histories.id_of(line.values.history);
             line.journal = true;
         } catch (...) {
             line.journal = false;
@@ -54,8 +59,23 @@ const LineLookahead::Line& LineLookahead::take(long recno) {
     if (current_ == nullptr || number != current_number_) {
         current_ = &ring_[work_->take(number)];
         current_number_ = number;
+        account_ids_.assign(current_->accounts.size(), kUnknown);
+        history_ids_.assign(current_->histories.size(), kUnknown);
     }
     return current_->lines[i - number * batch_];
+}
+
+JournalCodeIds LineLookahead::code_ids(const Line& line, JournalColumns& columns) {
+    auto id = [](std::vector<std::uint32_t>& ids, std::uint32_t place, const CodeList& batch, CodeList& list) {
+        std::uint32_t& known = ids[place];
+        if (known == kUnknown) known = list.id_of(batch.text(place));
+        return known;
+    };
+    JournalCodeIds ids;
+    ids.debit = id(account_ids_, line.debit, current_->accounts, columns.accounts);
+    ids.credit = id(account_ids_, line.credit, current_->accounts, columns.accounts);
+    ids.history = id(history_ids_, line.history, current_->histories, columns.histories);
+    return ids;
 }
 
 }  // namespace sped::input

@@ -41,14 +41,22 @@ void LineParser::derive_journal(std::shared_ptr<const table::FileBytes> file,
     reader_ = std::make_unique<JournalLineReader>(g, run_.st.settings.epoch);
 }
 
-void LineParser::add_journal_row(std::int32_t date, double amount, std::string_view debit,
-                                 std::string_view credit, std::string_view history) {
+JournalCodeIds LineParser::code_ids(std::string_view debit, std::string_view credit, std::string_view history) {
+    JournalColumns& j = *journal_;
+    JournalCodeIds ids;
+    ids.debit = j.accounts.id_of(debit);
+    ids.credit = j.accounts.id_of(credit);
+    ids.history = j.histories.id_of(history);
+    return ids;
+}
+
+void LineParser::add_journal_row(std::int32_t date, double amount, const JournalCodeIds& ids) {
     JournalColumns& j = *journal_;
     j.date.push_back(date);
     j.add_amount(amount);
-    j.debit.push_back(j.accounts.id_of(debit));
-    j.credit.push_back(j.accounts.id_of(credit));
-    j.history.push_back(j.histories.id_of(history));
+    j.debit.push_back(ids.debit);
+    j.credit.push_back(ids.credit);
+    j.history.push_back(ids.history);
 }
 
 void LineParser::parse(std::string_view line, long line_number) {
@@ -70,7 +78,8 @@ void LineParser::parse(std::string_view line, long line_number) {
     if (letter == 'G' && journal_rows_ && journal_rows_->holds(line, line_number)) {
         reader_->read(line, line_number, fields_, scratch_, journal_line_);
         flags_[letter - 'A'] = true;
-        store_derived(line, line_number, journal_line_);
+        const JournalLine& v = journal_line_;
+        store_derived(line, line_number, v, code_ids(v.debit, v.credit, v.history));
         report(letter, *rule, journal_line_.count, journal_line_.too_wide, line_number);
         return;
     }
@@ -87,10 +96,11 @@ void LineParser::parse(std::string_view line, long line_number) {
     report(letter, *rule, count, too_wide, line_number);
 }
 
-void LineParser::parse_journal(std::string_view line, long line_number, const JournalLine& values) {
+void LineParser::parse_journal(std::string_view line, long line_number, const JournalLine& values,
+                               const JournalCodeIds& ids) {
     SPED_PROC(run_, "FCONTACAMPOS");
     flags_['G' - 'A'] = true;
-    store_derived(line, line_number, values);
+    store_derived(line, line_number, values, ids);
     report('G', *record_rule('G'), values.count, values.too_wide, line_number);
 }
 
@@ -152,17 +162,18 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
         auto stored = [&](table::Field f, int source) {
             return table::stored_text(fields_[source], t.field_def(f));
         };
-        add_journal_row(date_of(3).serial(), t.number(g_amount_), stored(g_debit_, 4), stored(g_credit_, 5),
-                        stored(g_history_, 6));
+        add_journal_row(date_of(3).serial(), t.number(g_amount_),
+                        code_ids(stored(g_debit_, 4), stored(g_credit_, 5), stored(g_history_, 6)));
         if (journal_rows_) journal_rows_->skip();
     }
 }
 
-void LineParser::store_derived(std::string_view line, long line_number, const JournalLine& values) {
+void LineParser::store_derived(std::string_view line, long line_number, const JournalLine& values,
+                               const JournalCodeIds& ids) {
     // The numbers and the date as store() would put them: the date and the
     // amount into the columns, the entry number into the row; the texts are
     // read again from the line.
-    add_journal_row(values.date, values.amount, values.debit, values.credit, values.history);
+    add_journal_row(values.date, values.amount, ids);
     table::Table& t = *blocks_['G' - 'A'].table;
     t.append_derived(journal_rows_->add(line, line_number, values.entry_number));
 }

@@ -94,7 +94,7 @@ void VERIST000(Run& run) {
         if (line != nullptr && line->read) {
             passed(line->text);
             if (line->journal)
-                parser.parse_journal(line->text, recno, line->values);
+                parser.parse_journal(line->text, recno, line->values, ahead->code_ids(*line, *columns));
             else
                 parser.parse(line->text, recno);
         } else {

@@ -39,6 +39,13 @@ void CodeList::grow() {
     slots_ = std::move(slots);
 }
 
+void CodeList::clear() {
+    bytes_.clear();
+    starts_.clear();
+    lengths_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
+}
+
 std::uint32_t CodeList::id_of(std::string_view s) {
     if ((starts_.size() + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;

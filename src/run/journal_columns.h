@@ -20,6 +20,7 @@ namespace sped {
 class CodeList {
 public:
     std::uint32_t id_of(std::string_view text);  // adds the text when new
+    void clear();  // no texts; the room stays
     std::size_t size() const { return starts_.size(); }
     std::string_view text(std::uint32_t id) const {
         return std::string_view(bytes_).substr(starts_[id], lengths_[id]);

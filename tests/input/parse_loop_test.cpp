@@ -2,6 +2,7 @@
 // progress and where the work areas are left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,9 @@ TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
     // Among the journal lines: some with a wrong count ("002"), some with an
     // amount too wide ("004"), blank lines, other records, unexpected ones
     // ("001") and lines that lose a 0x1A (stored, not kept as views).
+    // Codes get their ids in the order the lines first give them, also
+    // where a line the look-ahead left to the parse brings a new code that
+    // a later line of the same batch holds again, after another new one.
     constexpr long n = 40'000;
     std::string bytes;
     std::vector<Entry> expected_001, expected_002, expected_004;
@@ -175,7 +179,9 @@ TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
         const std::string num = std::to_string(k);
         const std::string date = (k % 28 + 1 < 10 ? "0" : "") + std::to_string(k % 28 + 1) +
                                  (k % 12 + 1 < 10 ? "0" : "") + std::to_string(k % 12 + 1) + "2019";
-        const std::string debit = "1." + std::to_string(k % 50);
+        std::string debit = "1." + std::to_string(k % 50);
+        if (k % 1031 == 0 || k % 1031 == 2) debit = "F." + std::to_string(k - k % 1031);
+        if (k % 1031 == 1) debit = "Z." + std::to_string(k);
         std::string amount = num + ",00";
         std::string tail = "|texto " + num + "|";
         if (k % 1013 == 0) {
@@ -230,6 +236,13 @@ TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
         ASSERT_EQ(j.accounts.text(j.debit[r]), want.debit) << "row " << recno;
         ASSERT_EQ(date_text(Date::from_serial(j.date[r])), want.date) << "row " << recno;
     }
+    std::vector<std::string> first_met;
+    for (const Row& row : rows)
+        for (const std::string& code : {row.debit, std::string("2.2")})
+            if (std::find(first_met.begin(), first_met.end(), code) == first_met.end()) first_met.push_back(code);
+    std::vector<std::string> ids;
+    for (std::uint32_t id = 0; id < j.accounts.size(); ++id) ids.emplace_back(j.accounts.text(id));
+    EXPECT_EQ(ids, first_met);
 }
 
 }  // namespace
