@@ -82,12 +82,22 @@ TEST(LineBuffer, KeepsStoredLinesAcrossChunksMovesAndReplacements) {
         }
         store.take(month);
         EXPECT_EQ(month.size(), 0);
+        // Lines built apart in a block are copied in whole, across chunk ends.
+        LineBlock block;
+        for (int i = 0; i < 12000; ++i) {
+            const std::string line = "|I250|b" + std::to_string(i) + "|" + std::string(300, 'b') + "|";
+            block.add(line + "  ");
+            expected.push_back(line);
+        }
+        block.add(long_line);
+        expected.emplace_back(600, 'x');
+        store.append_block(block);
         store.append("|J900|placeholder|");
         expected.emplace_back("|J900|placeholder|");
-        store.replace(1, "|I030|TERMO DE ABERTURA|20004|");
-        store.replace(static_cast<long>(expected.size()) - 1, "|J900|TERMO DE ENCERRAMENTO|20004|  ");
-        expected[1] = "|I030|TERMO DE ABERTURA|20004|";
-        expected.back() = "|J900|TERMO DE ENCERRAMENTO|20004|";
+        store.replace(1, "|I030|TERMO DE ABERTURA|32005|");
+        store.replace(static_cast<long>(expected.size()) - 1, "|J900|TERMO DE ENCERRAMENTO|32005|  ");
+        expected[1] = "|I030|TERMO DE ABERTURA|32005|";
+        expected.back() = "|J900|TERMO DE ENCERRAMENTO|32005|";
         EXPECT_EQ(store.size(), static_cast<long>(expected.size()));
         EXPECT_EQ(lines_of(store), expected);
         // The spill file has no name: the folder stays empty.
@@ -119,12 +129,19 @@ TEST(LineBuffer, CountsAndFindsLinesByRecordId) {
     store.take(month);
     EXPECT_EQ(counts_of(month), IdCounts{});
     EXPECT_EQ(month.first_of("I200"), -1);
+    // A block's counts join the buffer's at the block's place.
+    LineBlock block;
+    block.add("|I250|block|");
+    block.add("|I350|x|");
+    block.add("|I350|y|");
+    store.append_block(block);
     store.append("|J900|placeholder|");
-    EXPECT_EQ(counts_of(store),
-              (IdCounts{{"0000", 1}, {"I030", 1}, {"", 1}, {"I250", 7}, {"I200", 3}, {"J900", 1}}));
+    EXPECT_EQ(counts_of(store), (IdCounts{{"0000", 1}, {"I030", 1}, {"", 1}, {"I250", 8}, {"I200", 3},
+                                          {"I350", 2}, {"J900", 1}}));
     EXPECT_EQ(store.first_of("I200"), 4);
     EXPECT_EQ(store.first_of("I250"), 3);
-    EXPECT_EQ(store.first_of("J900"), 13);
+    EXPECT_EQ(store.first_of("I350"), 14);
+    EXPECT_EQ(store.first_of("J900"), 16);
     EXPECT_EQ(store.first_of("I25"), -1);
 
     // A replacement of the same id changes no count; one of another id
@@ -134,8 +151,8 @@ TEST(LineBuffer, CountsAndFindsLinesByRecordId) {
     store.replace(4, "|I990|x|");
     EXPECT_EQ(store.first_of("I200"), 7);
     EXPECT_EQ(store.first_of("I990"), 4);
-    EXPECT_EQ(counts_of(store), (IdCounts{{"0000", 1}, {"I030", 1}, {"", 1}, {"I250", 7}, {"I990", 1},
-                                          {"I200", 2}, {"J900", 1}}));
+    EXPECT_EQ(counts_of(store), (IdCounts{{"0000", 1}, {"I030", 1}, {"", 1}, {"I250", 8}, {"I990", 1},
+                                          {"I200", 2}, {"I350", 2}, {"J900", 1}}));
 }
 
 TEST(LineBuffers, AFailureHandsTheLinesToTheirTables) {
