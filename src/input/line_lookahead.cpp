@@ -6,10 +6,16 @@
 
 namespace sped::input {
 
+namespace {
+constexpr std::size_t kPrefetch = 8;  // lines
+}  // namespace
+
 LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal,
-                             const JournalLineReader* reader, unsigned threads, std::size_t batch)
-    : arq_(arq), journal_(reader ? journal : nullptr), reader_(reader),
-      rows_(static_cast<std::size_t>(std::max(0L, arq.count()))), batch_(std::max<std::size_t>(batch, 1)) {
+                             const JournalLineReader* reader, unsigned threads, std::size_t batch,
+                             JournalColumns* columns)
+    : arq_(arq), journal_(reader && columns ? journal : nullptr), reader_(reader),
+      rows_(static_cast<std::size_t>(std::max(0L, arq.count()))), batch_(std::max<std::size_t>(batch, 1)),
+      columns_(columns) {
     threads = std::max(threads, 1u);
     // Two batches a thread: one it fills while the parse reads another.
     // Each batch is sized by the thread that first fills it, which then
@@ -25,6 +31,7 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     const std::size_t end = std::min(rows_, first + batch_);
     batch.accounts.clear();
     batch.histories.clear();
+    const std::shared_ptr<const Known> known = this->known();
     for (std::size_t r = first; r < end; ++r) {
         Line& line = batch.lines[r - first];
         line.journal = false;
@@ -47,6 +54,30 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
             line.journal = false;
         }
     }
+    // The distinct codes' ids where the copy of the lists has them.
+    auto ids_in = [](const CodeList& distinct, const CodeList* copy, std::vector<std::uint32_t>& ids) {
+        ids.assign(distinct.size(), kUnknown);
+        if (copy == nullptr) return;
+        for (std::uint32_t place = 0; place < distinct.size(); ++place) copy->find(distinct.text(place), ids[place]);
+    };
+    ids_in(batch.accounts, known ? &known->accounts : nullptr, batch.account_ids);
+    ids_in(batch.histories, known ? &known->histories : nullptr, batch.history_ids);
+}
+
+std::shared_ptr<const LineLookahead::Known> LineLookahead::known() const {
+    const std::lock_guard<std::mutex> lock(known_mutex_);
+    return known_;
+}
+
+void LineLookahead::copy_known() {
+    // A new copy once the lists have grown by an eighth since the last one:
+    // all copies together then cost a few times the lists' final size.
+    const std::size_t codes = columns_->accounts.size() + columns_->histories.size();
+    if (codes == 0 || codes < known_codes_ + known_codes_ / 8 + 1) return;
+    auto copy = std::make_shared<Known>(Known{columns_->accounts, columns_->histories});
+    const std::lock_guard<std::mutex> lock(known_mutex_);
+    known_ = std::move(copy);
+    known_codes_ = codes;
 }
 
 const LineLookahead::Line& LineLookahead::take(long recno) {
@@ -59,13 +90,22 @@ const LineLookahead::Line& LineLookahead::take(long recno) {
     if (current_ == nullptr || number != current_number_) {
         current_ = &ring_[work_->take(number)];
         current_number_ = number;
-        account_ids_.assign(current_->accounts.size(), kUnknown);
-        history_ids_.assign(current_->histories.size(), kUnknown);
+        account_ids_ = current_->account_ids;
+        history_ids_ = current_->history_ids;
+        if (columns_ != nullptr) copy_known();
     }
-    return current_->lines[i - number * batch_];
+    const std::size_t at = i - number * batch_;
+    // The lines were written on another core: asking for those a few
+    // places on now hides the wait for their cache lines.
+    if (at + kPrefetch < current_->lines.size()) {
+        const char* ahead = reinterpret_cast<const char*>(&current_->lines[at + kPrefetch]);
+        for (std::size_t b = 0; b < sizeof(Line); b += 64) __builtin_prefetch(ahead + b);
+    }
+    return current_->lines[at];
 }
 
-JournalCodeIds LineLookahead::code_ids(const Line& line, JournalColumns& columns) {
+JournalCodeIds LineLookahead::code_ids(const Line& line) {
+    JournalColumns& columns = *columns_;
     auto id = [](std::vector<std::uint32_t>& ids, std::uint32_t place, const CodeList& batch, CodeList& list) {
         std::uint32_t& known = ids[place];
         if (known == kUnknown) known = list.id_of(batch.text(place));

@@ -5,11 +5,14 @@
 // batches of consecutive records ahead of the parse and never change a
 // table; the parse takes the lines in record order and does everything
 // that has an order (rows, ids, entries) itself. A batch lists the
-// distinct codes of its journal lines, so that the parse looks each up in
-// the journal's code lists once a batch, the first time it meets it.
+// distinct codes of its journal lines with the ids of those that a copy of
+// the journal's code lists, made by the parse now and then, already holds;
+// the parse looks up the others once a batch, the first time it meets
+// them, so every code gets the id a lookup line by line gives it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -35,20 +38,20 @@ public:
 
     // For records 1 to count() of `arq`, which must not change while the
     // look-ahead lives; `threads` threads (at least one), `batch` records a
-    // batch. Journal lines are read only when `journal` and `reader` are set.
+    // batch. Journal lines are read only when `journal` and `reader` are
+    // set; their codes' ids (code_ids) are those of `columns`' code lists,
+    // which only the parse changes, on the thread that takes the lines.
     LineLookahead(const table::Table& arq, const JournalRows* journal, const JournalLineReader* reader,
-                  unsigned threads, std::size_t batch);
+                  unsigned threads, std::size_t batch, JournalColumns* columns = nullptr);
 
     // The line of record `recno`; records are taken in order from 1 (a
     // record taken out of order comes back unread). The line stays valid
     // until the next take.
     const Line& take(long recno);
 
-    // The ids in `columns`' code lists of the codes of a journal line taken
-    // last, each code of the batch looked up there the first time the
-    // batch meets it, so that new codes get their ids in the order of the
-    // lines, as a lookup line by line gives them.
-    JournalCodeIds code_ids(const Line& line, JournalColumns& columns);
+    // The ids in the columns' code lists of the codes of a journal line
+    // taken last.
+    JournalCodeIds code_ids(const Line& line);
 
 private:
     // Each batch on cache lines of its own: a thread fills one while the
@@ -58,8 +61,18 @@ private:
         LineFields fields;    // the split of the line in hand
         std::string scratch;  // the reader's
         CodeList accounts, histories;  // the journal lines' distinct codes
+        // Their ids in the copy of the columns' lists, by place; kUnknown
+        // where the copy lacks them.
+        std::vector<std::uint32_t> account_ids, history_ids;
+    };
+    // A copy of the columns' code lists, which the threads read while the
+    // parse adds to the lists themselves.
+    struct Known {
+        CodeList accounts, histories;
     };
     void fill(Batch& batch, std::size_t number) const;
+    std::shared_ptr<const Known> known() const;
+    void copy_known();
 
     const table::Table& arq_;
     const JournalRows* journal_;
@@ -72,6 +85,10 @@ private:
     // The ids of the current batch's codes, by place; kUnknown until met.
     static constexpr std::uint32_t kUnknown = 0xffffffffu;
     std::vector<std::uint32_t> account_ids_, history_ids_;
+    JournalColumns* columns_;
+    mutable std::mutex known_mutex_;
+    std::shared_ptr<const Known> known_;  // under known_mutex_
+    std::size_t known_codes_ = 0;          // the codes the copy holds
     const Line unread_{};
     std::unique_ptr<OrderedWork> work_;  // last: its threads stop before the ring goes
 };

@@ -73,7 +73,7 @@ void VERIST000(Run& run) {
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
     if (threads > 0 && helpers)
         ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
-                                                       ahead_batch(most));
+                                                       ahead_batch(most), columns.get());
     // The lines read ahead are read here no more, so the export's pages the
     // loop has passed are let go here.
     table::ForwardRelease release;
@@ -94,7 +94,7 @@ void VERIST000(Run& run) {
         if (line != nullptr && line->read) {
             passed(line->text);
             if (line->journal)
-                parser.parse_journal(line->text, recno, line->values, ahead->code_ids(*line, *columns));
+                parser.parse_journal(line->text, recno, line->values, ahead->code_ids(*line));
             else
                 parser.parse(line->text, recno);
         } else {

@@ -46,16 +46,30 @@ void CodeList::clear() {
     std::fill(slots_.begin(), slots_.end(), 0);
 }
 
-std::uint32_t CodeList::id_of(std::string_view s) {
-    if ((starts_.size() + 1) * 2 > slots_.size()) grow();
+std::size_t CodeList::slot_of(std::string_view s) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash_text(s) & mask;
     for (; slots_[at] != 0; at = (at + 1) & mask) {
         const std::uint32_t id = slots_[at] - 1;
         if (lengths_[id] == s.size() &&
             (s.empty() || std::memcmp(bytes_.data() + starts_[id], s.data(), s.size()) == 0))
-            return id;
+            break;
     }
+    return at;
+}
+
+bool CodeList::find(std::string_view s, std::uint32_t& id) const {
+    if (slots_.empty()) return false;
+    const std::uint32_t slot = slots_[slot_of(s)];
+    if (slot == 0) return false;
+    id = slot - 1;
+    return true;
+}
+
+std::uint32_t CodeList::id_of(std::string_view s) {
+    if ((starts_.size() + 1) * 2 > slots_.size()) grow();
+    const std::size_t at = slot_of(s);
+    if (slots_[at] != 0) return slots_[at] - 1;
     const auto id = static_cast<std::uint32_t>(starts_.size());
     starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     lengths_.push_back(static_cast<std::uint32_t>(s.size()));

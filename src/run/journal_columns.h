@@ -20,6 +20,8 @@ namespace sped {
 class CodeList {
 public:
     std::uint32_t id_of(std::string_view text);  // adds the text when new
+    // The text's id, when the list has it.
+    bool find(std::string_view text, std::uint32_t& id) const;
     void clear();  // no texts; the room stays
     std::size_t size() const { return starts_.size(); }
     std::string_view text(std::uint32_t id) const {
@@ -31,6 +33,8 @@ private:
     std::vector<std::uint32_t> starts_, lengths_;
     std::vector<std::uint32_t> slots_;  // open addressing: id + 1, 0 for empty
     void grow();
+    // The slot that holds the text, else the empty slot where it would go.
+    std::size_t slot_of(std::string_view text) const;
 };
 
 struct JournalColumns {

@@ -123,6 +123,23 @@ TEST(CodeList, KeepsManyTextsApart) {
     for (int i = 0; i < 5000; i += 7) EXPECT_EQ(list.id_of("code" + std::to_string(i)), static_cast<std::uint32_t>(i));
     EXPECT_EQ(list.size(), 5000u);
     EXPECT_EQ(list.text(4321), "code4321");
+
+    // find() answers without adding; a copy answers as the list did.
+    const CodeList copy = list;
+    std::uint32_t id = 0;
+    EXPECT_TRUE(copy.find("code4321", id));
+    EXPECT_EQ(id, 4321u);
+    EXPECT_FALSE(copy.find("code5000", id));
+    EXPECT_FALSE(copy.find("", id));
+    EXPECT_EQ(copy.size(), 5000u);
+    EXPECT_FALSE(CodeList().find("code1", id));
+    // A cleared list starts its ids afresh.
+    list.clear();
+    EXPECT_FALSE(list.find("code1", id));
+    EXPECT_EQ(list.id_of("code1"), 0u);
+    EXPECT_EQ(list.id_of(""), 1u);
+    EXPECT_TRUE(list.find("", id));
+    EXPECT_EQ(id, 1u);
 }
 
 }  // namespace
