@@ -187,7 +187,7 @@ void LineBuffer::append_block(const LineBlock& block) {
             new_chunk();
         Chunk& c = chunks_.back();
         const std::size_t room = kChunkBytes - c.used;
-        const char* q = p;
+        const char* q = static_cast<std::size_t>(end - p) <= room ? end : p;
         while (q < end) {
             const std::size_t n = 2 + LineBlock::line_length(q);
             if (static_cast<std::size_t>(q - p) + n > room) break;
