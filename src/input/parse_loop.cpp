@@ -75,8 +75,11 @@ void VERIST000(Run& run) {
         ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
                                                        ahead_batch(most), columns.get());
     // The lines read ahead are read here no more, so the export's pages the
-    // loop has passed are let go here.
-    table::ForwardRelease release;
+    // loop has passed are let go here: in sixteenths of the export, when
+    // other threads read ahead.
+    const std::uint64_t release_step =
+        std::max<std::uint64_t>(std::uint64_t{1} << 20, ahead && file ? file->bytes().size() / 16 : 0);
+    table::ForwardRelease release(std::uint64_t{1} << 20, release_step);
     auto passed = [&](std::string_view line) {
         if (file && file->contains(line))
             release.reached(*file, static_cast<std::uint64_t>(line.data() - file->bytes().data()));

@@ -50,12 +50,14 @@ private:
 
 // A reader moving forward through a file lets the pages well behind it go,
 // so a walk through a large file keeps only a few megabytes of it in
-// memory: at steps of 1 MiB, everything more than `lag` bytes behind. A
-// reader that comes back over the same stretch (a second pass over a
-// month) keeps a lag as long as the stretch, so it does not read it anew.
+// memory: at steps of `step` bytes (1 MiB by default), everything more than
+// `lag` bytes behind. A reader that comes back over the same stretch (a
+// second pass over a month) keeps a lag as long as the stretch, so it does
+// not read it anew. Each step costs the other threads' processors a flush
+// of their address caches, so a walk on many threads takes longer steps.
 class ForwardRelease {
 public:
-    explicit ForwardRelease(std::uint64_t lag = std::uint64_t{1} << 20) : lag_(lag) {}
+    explicit ForwardRelease(std::uint64_t lag = kStep, std::uint64_t step = kStep) : lag_(lag), step_(step) {}
     void reached(const FileBytes& file, std::uint64_t offset) {
         if (offset < next_) return;
         if (offset >= lag_) {
@@ -63,12 +65,13 @@ public:
             file.release_between(static_cast<std::size_t>(released_), static_cast<std::size_t>(to));
             released_ = to;
         }
-        next_ = offset + kStep;
+        next_ = offset + step_;
     }
 
 private:
     static constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
     std::uint64_t lag_;
+    std::uint64_t step_;
     std::uint64_t next_ = 0;
     std::uint64_t released_ = 0;  // the bytes before it have been let go
 };
