@@ -33,7 +33,11 @@ bool broken(const table::Table& t, const BoundRule& r, std::string& buf) {
 }
 
 void apply(Run& run, const table::Table& t, const BoundRule& r, double line, std::string& buf) {
-    if (broken(t, r, buf)) ANEXAERRO(run, r.rule->code, line, r.rule->text);
+    report(run, r, line, broken(t, r, buf));
+}
+
+void report(Run& run, const BoundRule& r, double line, bool broken) {
+    if (broken) ANEXAERRO(run, r.rule->code, line, r.rule->text);
 }
 
 bool seek_padded(table::Table& in, const table::Table& from, table::Field f, std::string& buf) {

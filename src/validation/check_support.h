@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/date.h"
 #include "common/table_def.h"
 
 #include "run/run.h"
@@ -31,10 +32,16 @@ BoundRule bind(const Run& run, const table::Table& t, const FieldRule& rule);
 
 // True when the rule fails on the current row of t; buf is scratch space.
 bool broken(const table::Table& t, const BoundRule& r, std::string& buf);
+// The same for the value of a number or date field already read (a
+// journal column holds it for every row).
+inline bool broken(const BoundRule& r, double value) { return r.active && value == 0; }
+inline bool broken(const BoundRule& r, Date value) { return r.active && value.empty(); }
 
 // Tests the current row and appends the rule's entry with that line when
 // the rule fails.
 void apply(Run& run, const table::Table& t, const BoundRule& r, double line, std::string& buf);
+// Appends the rule's entry with that line when `broken` says it fails.
+void report(Run& run, const BoundRule& r, double line, bool broken);
 
 // The bar of a walk over n rows (the rule every walk of the run shares).
 using WalkBar = sped::WalkBar;

@@ -112,7 +112,8 @@ void VERIFICA_G(Run& run) {
         const std::size_t r = static_cast<std::size_t>(g.recno() - 1);
         const double line = g.number(linha);
         validation::apply(run, g, entry_number, line, buf);
-        validation::apply(run, g, entry_date, line, buf);
+        // The date and the amount as the journal columns hold them for the row.
+        validation::report(run, entry_date, line, validation::broken(entry_date, Date::from_serial(columns.date[r])));
 
         const bool has_debit = !account_blank[columns.debit[r]];
         const bool has_credit = !account_blank[columns.credit[r]];
@@ -129,7 +130,7 @@ void VERIFICA_G(Run& run) {
         }
 
         const double value = columns.amount(r);
-        validation::apply(run, g, amount_zero, line, buf);
+        validation::report(run, amount_zero, line, validation::broken(amount_zero, value));
         if (value < 0) ANEXAERRO(run, validation::kNegativeCode, line, validation::kNegativeText);
 
         // Only one-sided lines take part in the day balance, whatever the
