@@ -201,14 +201,9 @@ void RowStore::add_source(std::shared_ptr<const FileBytes> file) {
     if (!all_text_) throw RuntimeFailure("Only a table of texts keeps views of a file");
     const std::size_t n = file->bytes().size();
     if (source_end_ + n > kViewPlaceMask) throw RuntimeFailure("The imported files are too large");
-    sources_.push_back({std::move(file), source_end_});
+    const char* bytes = file->bytes().data();
+    sources_.push_back({std::move(file), source_end_, bytes});
     source_end_ += n;
-}
-
-void RowStore::append_view(std::string_view line) {
-    const Source& src = sources_.back();
-    const auto place = src.base + static_cast<std::uint64_t>(line.data() - src.file->bytes().data());
-    offsets_.push_back(kView | (std::uint64_t{line.size()} << kViewLengthShift) | place);
 }
 
 std::shared_ptr<const FileBytes> RowStore::last_source() const {

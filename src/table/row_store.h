@@ -125,7 +125,12 @@ public:
     // long as a record refers to it. Only for a table whose fields are all
     // texts; a line must be at most the record's width (cut before).
     void add_source(std::shared_ptr<const FileBytes> file);
-    void append_view(std::string_view line);  // a view into the last source added
+    // A view into the last source added.
+    void append_view(std::string_view line) {
+        const Source& src = sources_.back();
+        const auto place = src.base + static_cast<std::uint64_t>(line.data() - src.bytes);
+        offsets_.push_back(kView | (std::uint64_t{line.size()} << kViewLengthShift) | place);
+    }
     // The bytes of the last source added; null when there is none.
     std::shared_ptr<const FileBytes> last_source() const;
 
@@ -209,6 +214,7 @@ private:
     struct Source {
         std::shared_ptr<const FileBytes> file;
         std::uint64_t base;  // where its bytes start in the place of a view
+        const char* bytes;   // the file's bytes
     };
     std::vector<Source> sources_;
     std::shared_ptr<const RowDeriver> deriver_;

@@ -584,7 +584,12 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
     // letting them go here would fault each one in a second time.
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
     if (views && threads > 0 && bytes.size() >= split_ahead_from)
-        split_lines_ahead(bytes, s.record_width_, threads, kSplitPiece, each_line);
+        split_lines_ahead(bytes, s.record_width_, threads, kSplitPiece,
+                          [&](std::span<const LinePlace> lines, std::string_view copies) {
+                              for (const LinePlace& l : lines)
+                                  each_line(l.in_bytes ? bytes.substr(l.at, l.size) : copies.substr(l.at, l.size),
+                                            l.in_bytes);
+                          });
     else
         split_lines(bytes, s.record_width_, each_line);
 }

@@ -109,7 +109,7 @@ std::size_t piece_start(std::string_view bytes, std::size_t from, std::size_t li
 }
 
 void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece_bytes,
-                       const std::function<void(std::string_view, bool)>& each_line) {
+                       const std::function<void(std::span<const LinePlace>, std::string_view)>& each_piece) {
     piece_bytes = std::max<std::size_t>(piece_bytes, 1);
     const std::size_t search = std::max<std::size_t>(piece_bytes / 16, 64);
     std::vector<std::size_t> starts{0};
@@ -119,17 +119,10 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
     }
     starts.push_back(bytes.size());
 
-    // A piece's lines: places in the bytes, or in `gathered` for those
-    // handed over as copies.
-    struct Line {
-        std::size_t at;
-        std::uint32_t size;  // lines are cut to max_bytes, far below 4 GiB
-        bool in_bytes;
-    };
     // Each piece on cache lines of its own: a thread fills one while the
-    // caller reads another.
+    // caller reads another. `gathered` holds the lines handed over as copies.
     struct alignas(64) Piece {
-        std::vector<Line> lines;
+        std::vector<LinePlace> lines;
         std::string gathered;
         std::exception_ptr failure;
     };
@@ -158,9 +151,7 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
         const Piece& piece = ring[work.take(i)];
         if (piece.failure) std::rethrow_exception(piece.failure);
-        for (const Line& l : piece.lines)
-            each_line(l.in_bytes ? bytes.substr(l.at, l.size) : std::string_view(piece.gathered).substr(l.at, l.size),
-                      l.in_bytes);
+        each_piece(piece.lines, piece.gathered);
     }
 }
 

@@ -6,7 +6,9 @@
 // is dropped wherever it stands. A last line with bytes but no line end is a
 // line; after the last line end nothing more is.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,12 +31,21 @@ void split_lines(std::string_view bytes, std::size_t max_bytes,
 // from there on.
 std::size_t piece_start(std::string_view bytes, std::size_t from, std::size_t limit);
 
+// Where a line of a split piece is: in the bytes split (in_bytes), else in
+// the piece's copies of the lines that are not.
+struct LinePlace {
+    std::size_t at;
+    std::uint32_t size;  // lines are cut to max_bytes, far below 4 GiB
+    bool in_bytes;
+};
+
 // split_lines over bytes cut into pieces of about `piece` bytes at such
 // starts (each looked for in the sixteenth of a piece after its nominal
 // place; a piece without one runs on), the pieces split by `threads`
-// threads ahead of the caller: each_line is called on the calling thread
-// with the same lines in the same order. max_bytes must be below 4 GiB.
+// threads ahead of the caller: each_piece is called on the calling thread
+// with each piece's lines in order, so the same lines come in the same
+// order. max_bytes must be below 4 GiB.
 void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece,
-                       const std::function<void(std::string_view line, bool in_bytes)>& each_line);
+                       const std::function<void(std::span<const LinePlace> lines, std::string_view copies)>& each_piece);
 
 }  // namespace sped::table

@@ -176,12 +176,13 @@ TEST(FixedWidthImport, PiecesSplitAheadGiveTheLinesInOrder) {
                              std::to_string(threads));
                 std::vector<std::string> got;
                 bool views_inside = true;
-                split_lines_ahead(
-                    bytes, 40, threads, piece, [&](std::string_view line, bool in_bytes) {
-                        got.emplace_back(line);
-                        if (in_bytes && (line.data() < bytes.data() || line.data() + line.size() > bytes.data() + bytes.size()))
-                            views_inside = false;
-                    });
+                split_lines_ahead(bytes, 40, threads, piece,
+                                  [&](std::span<const LinePlace> lines, std::string_view copies) {
+                                      for (const LinePlace& l : lines) {
+                                          if (l.in_bytes && l.at + l.size > bytes.size()) views_inside = false;
+                                          got.emplace_back((l.in_bytes ? std::string_view(bytes) : copies).substr(l.at, l.size));
+                                      }
+                                  });
                 ASSERT_EQ(got, want);
                 EXPECT_TRUE(views_inside);
             }
