@@ -36,6 +36,17 @@ public:
     // Writes every sum that changed into its row.
     void write_back(table::Table& t) const;
 
+    // The rows' sums, by record number (0 unused), and their field.
+    std::size_t rows() const { return sum_.size(); }
+    std::int64_t cents(std::uint32_t row) const { return sum_[row]; }
+    const CentsField& field() const { return cents_; }
+    // Adds the net amount of additions worked out apart, in one step: the
+    // caller knows that none of their partial sums leaves the field.
+    void add_net(std::uint32_t row, std::int64_t net) {
+        sum_[row] += net;
+        touched_[row] = 1;
+    }
+
 private:
     table::Field field_;
     CentsField cents_;

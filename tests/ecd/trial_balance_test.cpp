@@ -18,78 +18,83 @@ namespace {
 // A small book worked out by hand: opening balances, a year of lines, a
 // closing entry, a line after the period and a leg of an unknown account.
 TEST(TrialBalance, SmallBookByHand) {
-    BalanRun r;
-    r.opening_history("900");
-    r.closing_history("901");
-    r.account({.code = "1", .type = "S", .level = "1", .nature = "01"});
-    r.account({.code = "1.1", .parent = "1", .type = "S", .level = "2"});
-    r.account({.code = "1.1.01", .parent = "1.1", .level = "3", .referential = "10101",
-               .nature = "01"});
-    r.account({.code = "1.1.02", .parent = "1.1", .level = "3", .referential = "10102",
-               .nature = "05"});
-    r.account({.code = "2", .type = "S", .level = "1"});
-    r.account({.code = "2.1", .parent = "2", .level = "2", .referential = "201", .nature = "02"});
-    r.account({.code = "3", .type = "S", .level = "1"});
-    r.account({.code = "3.1", .parent = "3", .level = "2", .referential = "301"});
-    r.account({.code = "3.2", .parent = "3", .level = "2", .referential = "302"});
-    r.referential({.code = "1.01.01", .description = "CAIXA", .parent = "1.01", .nature = "01",
-                   .start = "01012014"});
-    r.referential({.code = "1.01.02", .description = "BANCOS", .nature = ""});
-    r.referential({.code = "2.01", .description = "CAPITAL", .nature = "03"});
-    r.referential(
-        {.code = "3.01", .description = "VENDAS", .nature = "04", .statement_item = "A1"});
-    r.referential({.code = "3.02", .description = "OUTRAS", .nature = "04"});
-    r.line({.date = dmy(1, 1, 2019), .debit = "1.1.01", .credit = "2.1", .amount = 1000,
-            .history = "900"});
-    r.line({.date = dmy(15, 12, 2018), .debit = "1.1.02", .credit = "2.1", .amount = 50,
-            .history = "001"});
-    r.line({.date = dmy(10, 3, 2019), .debit = "1.1.01", .credit = "3.1", .amount = 300.25,
-            .history = "001"});
-    r.line({.date = dmy(11, 3, 2019), .debit = "1.1.02", .amount = 20.10, .history = "002"});
-    r.line({.date = dmy(11, 3, 2019), .credit = "1.1.01", .amount = 20.10, .history = "002"});
-    r.line({.date = dmy(31, 12, 2019), .debit = "3.1", .credit = "2.1", .amount = 300.25,
-            .history = "901"});
-    r.line({.date = dmy(5, 1, 2020), .debit = "1.1.01", .credit = "3.1", .amount = 999.99});
-    r.line({.date = dmy(12, 3, 2019), .debit = "9.9.99", .credit = "3.1", .amount = 5});
-    r.checked();
+    // The same sums, tables and bar whether helper threads post the journal or not.
+    for (const std::size_t helpers_from : {std::size_t{1} << 30, std::size_t{1}}) {
+        SCOPED_TRACE(helpers_from == 1 ? "helper threads" : "one thread");
+        BalanRun r;
+        r.run.st.settings.helpers_from_lines = helpers_from;
+        r.opening_history("900");
+        r.closing_history("901");
+        r.account({.code = "1", .type = "S", .level = "1", .nature = "01"});
+        r.account({.code = "1.1", .parent = "1", .type = "S", .level = "2"});
+        r.account({.code = "1.1.01", .parent = "1.1", .level = "3", .referential = "10101",
+                   .nature = "01"});
+        r.account({.code = "1.1.02", .parent = "1.1", .level = "3", .referential = "10102",
+                   .nature = "05"});
+        r.account({.code = "2", .type = "S", .level = "1"});
+        r.account({.code = "2.1", .parent = "2", .level = "2", .referential = "201", .nature = "02"});
+        r.account({.code = "3", .type = "S", .level = "1"});
+        r.account({.code = "3.1", .parent = "3", .level = "2", .referential = "301"});
+        r.account({.code = "3.2", .parent = "3", .level = "2", .referential = "302"});
+        r.referential({.code = "1.01.01", .description = "CAIXA", .parent = "1.01", .nature = "01",
+                       .start = "01012014"});
+        r.referential({.code = "1.01.02", .description = "BANCOS", .nature = ""});
+        r.referential({.code = "2.01", .description = "CAPITAL", .nature = "03"});
+        r.referential(
+            {.code = "3.01", .description = "VENDAS", .nature = "04", .statement_item = "A1"});
+        r.referential({.code = "3.02", .description = "OUTRAS", .nature = "04"});
+        r.line({.date = dmy(1, 1, 2019), .debit = "1.1.01", .credit = "2.1", .amount = 1000,
+                .history = "900"});
+        r.line({.date = dmy(15, 12, 2018), .debit = "1.1.02", .credit = "2.1", .amount = 50,
+                .history = "001"});
+        r.line({.date = dmy(10, 3, 2019), .debit = "1.1.01", .credit = "3.1", .amount = 300.25,
+                .history = "001"});
+        r.line({.date = dmy(11, 3, 2019), .debit = "1.1.02", .amount = 20.10, .history = "002"});
+        r.line({.date = dmy(11, 3, 2019), .credit = "1.1.01", .amount = 20.10, .history = "002"});
+        r.line({.date = dmy(31, 12, 2019), .debit = "3.1", .credit = "2.1", .amount = 300.25,
+                .history = "901"});
+        r.line({.date = dmy(5, 1, 2020), .debit = "1.1.01", .credit = "3.1", .amount = 999.99});
+        r.line({.date = dmy(12, 3, 2019), .debit = "9.9.99", .credit = "3.1", .amount = 5});
+        r.checked();
 
-    G_FAZBAL78(r.run);
+        G_FAZBAL78(r.run);
 
-    const std::vector<BalanRow> expected = {
-        {"1", 1050, 320.35, 20.10, "01"},
-        {"1.1", 1050, 320.35, 20.10, "01"},
-        {"1.1.01", 1000, 300.25, 20.10, "01"},
-        {"1.1.02", 50, 20.10, 0, "01"},  // the referential row has no nature: default
-        {"2", -1050, 0, 300.25, "03"},   // from its account below
-        {"2.1", -1050, 0, 300.25, "03"},
-        {"3", 0, 300.25, 305.25, "04"},
-        {"3.1", 0, 300.25, 305.25, "04"},
-        {"3.2", 0, 0, 0, "04"},
-    };
-    EXPECT_EQ(r.balan(), expected);
+        const std::vector<BalanRow> expected = {
+            {"1", 1050, 320.35, 20.10, "01"},
+            {"1.1", 1050, 320.35, 20.10, "01"},
+            {"1.1.01", 1000, 300.25, 20.10, "01"},
+            {"1.1.02", 50, 20.10, 0, "01"},  // the referential row has no nature: default
+            {"2", -1050, 0, 300.25, "03"},   // from its account below
+            {"2.1", -1050, 0, 300.25, "03"},
+            {"3", 0, 300.25, 305.25, "04"},
+            {"3.1", 0, 300.25, 305.25, "04"},
+            {"3.2", 0, 0, 0, "04"},
+        };
+        EXPECT_EQ(r.balan(), expected);
 
-    EXPECT_EQ(r.balan_text("1.1.01", "prconta"), "1.01.01");
-    EXPECT_EQ(r.balan_text("1.1.01", "prdescri"), "CAIXA");
-    EXPECT_EQ(r.balan_text("1.1.01", "prpai"), "1.01");
-    EXPECT_EQ(r.balan_text("1.1.01", "prinicio"), "01012014");
-    EXPECT_EQ(r.balan_text("3.1", "fdemos"), "A1");
-    // Without postings of its own an account takes no referential data.
-    EXPECT_EQ(r.balan_text("3.2", "prdescri"), "");
-    EXPECT_EQ(r.balan_text("3", "prdescri"), "");
+        EXPECT_EQ(r.balan_text("1.1.01", "prconta"), "1.01.01");
+        EXPECT_EQ(r.balan_text("1.1.01", "prdescri"), "CAIXA");
+        EXPECT_EQ(r.balan_text("1.1.01", "prpai"), "1.01");
+        EXPECT_EQ(r.balan_text("1.1.01", "prinicio"), "01012014");
+        EXPECT_EQ(r.balan_text("3.1", "fdemos"), "A1");
+        // Without postings of its own an account takes no referential data.
+        EXPECT_EQ(r.balan_text("3.2", "prdescri"), "");
+        EXPECT_EQ(r.balan_text("3", "prdescri"), "");
 
-    // Where the build leaves the tables.
-    EXPECT_EQ(r.run.ws.current_area(), tables::BALAN.area);
-    table::Table& b = r.run.ws.area(tables::BALAN.area);
-    EXPECT_TRUE(b.eof());
-    EXPECT_EQ(b.order(), 1);
-    EXPECT_EQ(b.index_file(), "contare.ntx");
-    EXPECT_TRUE(r.run.ws.area(tables::BLOCO_E.area).eof());
-    EXPECT_EQ(r.run.ws.area(tables::BLOCO_E.area).order(), 1);
-    EXPECT_TRUE(r.run.ws.area(tables::BLOCO_G.area).eof());
-    EXPECT_EQ(r.run.ws.area(tables::BLOCO_G.area).order(), 0);
+        // Where the build leaves the tables.
+        EXPECT_EQ(r.run.ws.current_area(), tables::BALAN.area);
+        table::Table& b = r.run.ws.area(tables::BALAN.area);
+        EXPECT_TRUE(b.eof());
+        EXPECT_EQ(b.order(), 1);
+        EXPECT_EQ(b.index_file(), "contare.ntx");
+        EXPECT_TRUE(r.run.ws.area(tables::BLOCO_E.area).eof());
+        EXPECT_EQ(r.run.ws.area(tables::BLOCO_E.area).order(), 1);
+        EXPECT_TRUE(r.run.ws.area(tables::BLOCO_G.area).eof());
+        EXPECT_EQ(r.run.ws.area(tables::BLOCO_G.area).order(), 0);
 
-    // The bar: 0, then k / 8 before the k-th line.
-    EXPECT_EQ(r.progress(), (std::vector<int>{0, 12, 25, 37, 50, 62, 75, 87, 100}));
+        // The bar: 0, then k / 8 before the k-th line.
+        EXPECT_EQ(r.progress(), (std::vector<int>{0, 12, 25, 37, 50, 62, 75, 87, 100}));
+    }
 }
 
 // The tables as loading and the checks leave them: the opening entry
@@ -180,12 +185,25 @@ TEST(TrialBalance, SumsAreRoundedAsTheFieldStoresThem) {
 }
 
 TEST(TrialBalance, AnAmountTooWideForItsFieldIsARuntimeFailure) {
-    BalanRun r;
-    r.account({.code = "1", .level = "1"});
-    r.line({.date = dmy(2, 2, 2019), .debit = "1", .amount = 600000000000.00});
-    r.line({.date = dmy(3, 2, 2019), .debit = "1", .amount = 600000000000.00});
-    r.checked();
-    EXPECT_THROW(G_FAZBAL78(r.run), RuntimeFailure);
+    // Also where a later leg brings the sum back within the field: in line
+    // order it left the field first. On helper threads as on one.
+    for (const std::size_t helpers_from : {std::size_t{1} << 30, std::size_t{1}}) {
+        for (const bool back_within : {false, true}) {
+            SCOPED_TRACE(std::string(helpers_from == 1 ? "helper threads" : "one thread") +
+                         (back_within ? ", back within" : ""));
+            BalanRun r;
+            r.run.st.settings.helpers_from_lines = helpers_from;
+            r.opening_history("900");
+            r.account({.code = "1", .level = "1"});
+            const std::string_view history = back_within ? "900" : "001";
+            r.line({.date = dmy(2, 2, 2019), .debit = "1", .amount = 600000000000.00, .history = history});
+            r.line({.date = dmy(3, 2, 2019), .debit = "1", .amount = 600000000000.00, .history = history});
+            if (back_within)
+                r.line({.date = dmy(4, 2, 2019), .credit = "1", .amount = 600000000000.00, .history = history});
+            r.checked();
+            EXPECT_THROW(G_FAZBAL78(r.run), RuntimeFailure);
+        }
+    }
 }
 
 TEST(TrialBalance, NatureOfAnAccountWithPostings) {
