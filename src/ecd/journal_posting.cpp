@@ -64,8 +64,9 @@ bool post_on_helpers(Run& run, long rows, CentsSums* const (&sums)[3], const Pos
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
     if (threads == 0 || rows < 0 || static_cast<std::size_t>(rows) < run.st.settings.helpers_from_lines) return false;
     const std::size_t width = sums[0]->rows();
-    const std::size_t stretches = 4 * static_cast<std::size_t>(threads);
-    std::vector<StretchSums> slots(2 * static_cast<std::size_t>(threads) + 2);
+    // A stretch a thread: each stretch's sums take fresh memory.
+    const std::size_t stretches = threads;
+    std::vector<StretchSums> slots(stretches);
     for (StretchSums& s : slots) s.size(width);
     StretchSums total;
     total.size(width);
