@@ -20,7 +20,6 @@ namespace sped::table {
 
 namespace {
 
-constexpr std::size_t kPiece = sizes::kFileBufferBytes;  // bytes written to the file at once
 constexpr int kAttempts = 100;           // unique names tried before giving up
 
 #ifdef _WIN32
@@ -122,21 +121,29 @@ AtomicFile::AtomicFile(std::string final_name, Durability durability)
             fail("Cannot create the file", code);
         }
     }
-    buffer_.reserve(kPiece);
+    buffer_ = std::make_unique<char[]>(kBuffer);
 }
 
 AtomicFile::~AtomicFile() { abandon(); }
 
-void AtomicFile::write(std::string_view bytes) {
-    if (buffer_.empty() && bytes.size() >= kPiece) {
+void AtomicFile::write_through(std::string_view bytes) {
+    if (used_ == 0) {
         write_out(bytes);
         return;
     }
-    buffer_.append(bytes);
-    if (buffer_.size() >= kPiece) {
-        write_out(buffer_);
-        buffer_.clear();
+    // The buffer filled up and written, then the rest written at once or
+    // buffered.
+    const std::size_t fill = kBuffer - used_;
+    std::memcpy(buffer_.get() + used_, bytes.data(), fill);
+    write_out(std::string_view(buffer_.get(), kBuffer));
+    used_ = 0;
+    bytes.remove_prefix(fill);
+    if (bytes.size() >= kBuffer) {
+        write_out(bytes);
+        return;
     }
+    if (!bytes.empty()) std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
 }
 
 void AtomicFile::write_out(std::string_view bytes) {
@@ -157,9 +164,9 @@ void AtomicFile::write_out(std::string_view bytes) {
 }
 
 void AtomicFile::commit() {
-    if (!buffer_.empty()) {
-        write_out(buffer_);
-        buffer_.clear();
+    if (used_ > 0) {
+        write_out(std::string_view(buffer_.get(), used_));
+        used_ = 0;
     }
     const Native h = native(handle_);
 #ifdef _WIN32

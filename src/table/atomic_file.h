@@ -8,8 +8,12 @@
 // file and the system's reason; the temporary file is then removed and the
 // final name keeps whatever it held before.
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "common/buffer_sizes.h"
 
 namespace sped::table {
 
@@ -25,8 +29,16 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Buffered; large pieces are written at once.
-    void write(std::string_view bytes);
+    // Buffered; large pieces are written at once. Inline for the many short
+    // pieces of a file written line by line.
+    void write(std::string_view bytes) {
+        if (bytes.size() < kBuffer - used_) {
+            if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return;
+        }
+        write_through(bytes);
+    }
     // Writes what is buffered, closes the file and renames it into place.
     void commit();
 
@@ -34,6 +46,8 @@ public:
     const std::string& temp_name() const { return temp_; }
 
 private:
+    static constexpr std::size_t kBuffer = sizes::kFileBufferBytes;  // bytes written to the file at once
+    void write_through(std::string_view bytes);  // the bytes fill the buffer or more
     void write_out(std::string_view bytes);
     [[noreturn]] void fail(const char* what, unsigned long code);
     void abandon() noexcept;
@@ -42,7 +56,8 @@ private:
     std::string temp_;
     bool durable_;
     std::intptr_t handle_ = -1;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;  // bytes in the buffer
 };
 
 // Removes the file of that name if there is one; false when something stays
