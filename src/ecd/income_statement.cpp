@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "common/number.h"
 #include "ecd/account_sums.h"
+#include "ecd/posting_ahead.h"
 #include "run/journal_columns.h"
 #include "common/tables.h"
 #include "common/text.h"
@@ -134,13 +136,23 @@ void sum_journal(Run& run, Table& acc) {
         closing_code[id] = part_of(trim(j.histories.text(id)), closing);
 
     CentsSums saldo(acc, acc.field("saldo"));
+    CentsSums* const sums[1] = {&saldo};
     std::string scratch;
+    const std::span<const std::uint32_t> dated = j.dated(std::numeric_limits<std::int32_t>::min(), period_end);
     try {
-        for (const std::uint32_t r : j.dated(std::numeric_limits<std::int32_t>::min(), period_end)) {
-            if (closing_code[j.history[r]]) continue;
-            const double value = j.amount(r);
-            if (const std::uint32_t row = row_of[j.debit[r]]) saldo.add(row, value, scratch);
-            if (const std::uint32_t row = row_of[j.credit[r]]) saldo.add(row, -value, scratch);
+        if (!j.in_cents() || !post_ahead(run, dated.size(), sums, [&](std::size_t i, auto add) {
+                const std::uint32_t r = dated[i];
+                if (closing_code[j.history[r]]) return;
+                const std::int64_t cents = j.amount_cents[r];
+                if (const std::uint32_t row = row_of[j.debit[r]]) add(0, row, cents);
+                if (const std::uint32_t row = row_of[j.credit[r]]) add(0, row, -cents);
+            })) {
+            for (const std::uint32_t r : dated) {
+                if (closing_code[j.history[r]]) continue;
+                const double value = j.amount(r);
+                if (const std::uint32_t row = row_of[j.debit[r]]) saldo.add(row, value, scratch);
+                if (const std::uint32_t row = row_of[j.credit[r]]) saldo.add(row, -value, scratch);
+            }
         }
     } catch (...) {
         saldo.write_back(acc);

@@ -5,104 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "common/ordered_work.h"
 #include "common/tables.h"
 #include "common/text.h"
 #include "ecd/bar_steps.h"
 #include "run/journal_columns.h"
 #include "ecd/account_sums.h"
 #include "ecd/month_postings.h"
+#include "ecd/posting_ahead.h"
 
 namespace sped {
 
 namespace {
-
 // The three sums a leg goes to.
 enum Sum : int { kSaldo, kDebito, kCredito };
-
-// What the legs of a stretch of the journal add to each sum of each row:
-// their net amount, the magnitude of their amounts (held at kMostMagnitude
-// once beyond, a sum no field holds) and whether any leg came.
-struct StretchSums {
-    static constexpr std::uint64_t kMostMagnitude = std::uint64_t{1} << 62;
-    std::vector<std::uint64_t> net[3];  // wrapping: exact whenever the magnitude is
-    std::vector<std::uint64_t> magnitude[3];
-    std::vector<char> touched[3];
-
-    void size(std::size_t rows) {
-        for (int k = 0; k < 3; ++k) {
-            net[k].assign(rows, 0);
-            magnitude[k].assign(rows, 0);
-            touched[k].assign(rows, 0);
-        }
-    }
-    void clear() {
-        for (int k = 0; k < 3; ++k) {
-            std::fill(net[k].begin(), net[k].end(), 0);
-            std::fill(magnitude[k].begin(), magnitude[k].end(), 0);
-            std::fill(touched[k].begin(), touched[k].end(), 0);
-        }
-    }
-    void add(int k, std::uint32_t row, std::uint64_t net_amount, std::uint64_t magnitude_amount) {
-        net[k][row] += net_amount;
-        magnitude[k][row] = std::min(magnitude[k][row] + magnitude_amount, kMostMagnitude);
-        touched[k][row] = 1;
-    }
-    void add(int k, std::uint32_t row, std::int64_t cents) {
-        add(k, row, static_cast<std::uint64_t>(cents), static_cast<std::uint64_t>(cents < 0 ? -cents : cents));
-    }
-};
-
-// The walk over journal rows 0 to rows-1 worked by helper threads in
-// stretches, for a large journal in whole cents: post(r, add) gives row r's
-// legs to add(sum, row, cents). When no partial sum of any row, in any
-// order of its legs, can leave its field, the sums end as the walk in
-// record order leaves them (whole cents add exactly in any order), and they
-// are added in; else nothing changes and the result is false.
-template <class Post>
-bool post_on_helpers(Run& run, long rows, CentsSums* const (&sums)[3], const Post& post) {
-    const unsigned threads = OrderedWork::threads_for(kMostHelpers);
-    if (threads == 0 || rows < 0 || static_cast<std::size_t>(rows) < run.st.settings.helpers_from_lines) return false;
-    const std::size_t width = sums[0]->rows();
-    // A stretch a thread: each stretch's sums take fresh memory.
-    const std::size_t stretches = threads;
-    std::vector<StretchSums> slots(stretches);
-    for (StretchSums& s : slots) s.size(width);
-    StretchSums total;
-    total.size(width);
-    {
-        OrderedWork work(stretches, slots.size(), threads, [&](std::size_t i, std::size_t slot) {
-            StretchSums& s = slots[slot];
-            s.clear();
-            const long from = static_cast<long>(static_cast<std::size_t>(rows) * i / stretches);
-            const long to = static_cast<long>(static_cast<std::size_t>(rows) * (i + 1) / stretches);
-            for (long r = from; r < to; ++r)
-                post(r, [&](int k, std::uint32_t row, std::int64_t cents) { s.add(k, row, cents); });
-        });
-        for (std::size_t i = 0; i < stretches; ++i) {
-            const StretchSums& s = slots[work.take(i)];
-            for (int k = 0; k < 3; ++k)
-                for (std::uint32_t row = 0; row < width; ++row)
-                    if (s.touched[k][row]) total.add(k, row, s.net[k][row], s.magnitude[k][row]);
-        }
-    }
-    for (int k = 0; k < 3; ++k) {
-        const CentsField& field = sums[k]->field();
-        for (std::uint32_t row = 0; row < width; ++row) {
-            if (!total.touched[k][row]) continue;
-            const std::int64_t from = sums[k]->cents(row);
-            const auto m = static_cast<std::int64_t>(total.magnitude[k][row]);
-            if (total.magnitude[k][row] >= StretchSums::kMostMagnitude || !field.holds(from + m) ||
-                !field.holds(from - m))
-                return false;
-        }
-    }
-    for (int k = 0; k < 3; ++k)
-        for (std::uint32_t row = 0; row < width; ++row)
-            if (total.touched[k][row]) sums[k]->add_net(row, static_cast<std::int64_t>(total.net[k][row]));
-    return true;
-}
-
 }  // namespace
 
 BalanFields::BalanFields(const table::Table& b)
@@ -168,7 +83,9 @@ void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEn
             }
         };
         auto post_cents = [&](long r, auto add) { post(r, j.amount_cents[r], add); };
-        if (j.in_cents() && post_on_helpers(run, rows, sums, post_cents)) {
+        if (j.in_cents() && post_ahead(run, static_cast<std::size_t>(rows), sums, [&](std::size_t r, auto add) {
+                post_cents(static_cast<long>(r), add);
+            })) {
             // The bar as the walk draws it.
             for (const BarStep& s : bar) ESBARRA(run, s.position);
         } else if (j.in_cents()) {

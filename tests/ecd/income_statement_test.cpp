@@ -259,24 +259,29 @@ TEST(IncomeStatement, ReferentialCodeMustMatchWhole) {
 // lists, or part of a listed code, included) stay out; lines before the
 // period start and opening entries count; both sides of a line count.
 TEST(IncomeStatement, JournalLinesThatCount) {
-    J150Run r;
-    r.item_account("3101", "A1");
-    r.item_account("4101", "D2");
-    r.entry("", "3101", 1000, day(2020, 1, 1));         // after the period end
-    r.entry("4101", "3101", 60, day(2019, 6, 30));
-    r.entry("", "3101", 200, day(2019, 7, 1), "902");   // closing
-    r.entry("", "3101", 7, day(2019, 7, 2), "90");      // part of a closing code
-    r.entry("", "3101", 30, day(2018, 12, 31));         // before the period start
-    r.entry("", "3101", 4, day(2019, 1, 1), "901");     // opening
-    r.entry("", "3101", 5000, day(2019, 3, 3), "903");  // opening and closing
-    r.entry("", "3101", 0.5, day(2019, 12, 31));        // on the period end
-    r.entry("9999", "", 11, day(2019, 5, 5));           // not in the chart
-    EXPECT_EQ(r.lines(), (std::vector<std::string>{
-                             "|J150|1|A.A|T|2|A|Receita Operacional Bruta|||94,50|C|R||",
-                             "|J150|2|A.A.1|D|3|A.A|Venda de Produtos ou Mercadorias|||94,50|C|R||",
-                             "|J150|3|A.D|T|2|A|Despesas Operacionais|||60,00|D|D||",
-                             "|J150|4|A.D.2|D|3|A.D|Despesas Administrativas|||60,00|D|D||",
-                             "|J150|5|A|T|1||LUCRO LIQUIDO DO EXERCICIO|||34,50|C|R||"}));
+    // The same on helper threads as on one.
+    for (const std::size_t helpers_from : {std::size_t{1} << 30, std::size_t{1}}) {
+        SCOPED_TRACE(helpers_from == 1 ? "helper threads" : "one thread");
+        J150Run r;
+        r.run.st.settings.helpers_from_lines = helpers_from;
+        r.item_account("3101", "A1");
+        r.item_account("4101", "D2");
+        r.entry("", "3101", 1000, day(2020, 1, 1));         // after the period end
+        r.entry("4101", "3101", 60, day(2019, 6, 30));
+        r.entry("", "3101", 200, day(2019, 7, 1), "902");   // closing
+        r.entry("", "3101", 7, day(2019, 7, 2), "90");      // part of a closing code
+        r.entry("", "3101", 30, day(2018, 12, 31));         // before the period start
+        r.entry("", "3101", 4, day(2019, 1, 1), "901");     // opening
+        r.entry("", "3101", 5000, day(2019, 3, 3), "903");  // opening and closing
+        r.entry("", "3101", 0.5, day(2019, 12, 31));        // on the period end
+        r.entry("9999", "", 11, day(2019, 5, 5));           // not in the chart
+        EXPECT_EQ(r.lines(), (std::vector<std::string>{
+                                 "|J150|1|A.A|T|2|A|Receita Operacional Bruta|||94,50|C|R||",
+                                 "|J150|2|A.A.1|D|3|A.A|Venda de Produtos ou Mercadorias|||94,50|C|R||",
+                                 "|J150|3|A.D|T|2|A|Despesas Operacionais|||60,00|D|D||",
+                                 "|J150|4|A.D.2|D|3|A.D|Despesas Administrativas|||60,00|D|D||",
+                                 "|J150|5|A|T|1||LUCRO LIQUIDO DO EXERCICIO|||34,50|C|R||"}));
+    }
 }
 
 // Of two chart rows with one code, the first gets every amount; the second
@@ -313,12 +318,21 @@ TEST(IncomeStatement, ReplacesTheTrialBalanceTables) {
     EXPECT_EQ(r.run.ws.area(9).index_file(), tables::DBJ150.index_file);
 }
 
-// A sum wider than its field ends the run as a runtime failure.
+// A sum wider than its field ends the run as a runtime failure, also when a
+// later leg brings it back within the field, on helper threads as on one.
 TEST(IncomeStatement, SumTooWideForItsFieldFails) {
-    J150Run r;
-    r.item_account("3101", "A1");
-    r.credit("3101", 999999999999.0);
-    EXPECT_THROW(r.lines(), RuntimeFailure);
+    for (const std::size_t helpers_from : {std::size_t{1} << 30, std::size_t{1}}) {
+        for (const bool back_within : {false, true}) {
+            SCOPED_TRACE(std::string(helpers_from == 1 ? "helper threads" : "one thread") +
+                         (back_within ? ", back within" : ""));
+            J150Run r;
+            r.run.st.settings.helpers_from_lines = helpers_from;
+            r.item_account("3101", "A1");
+            r.credit("3101", 999999999999.0);
+            if (back_within) r.entry("3101", "", 999999999999.0, day(2019, 6, 30));
+            EXPECT_THROW(r.lines(), RuntimeFailure);
+        }
+    }
 }
 
 }  // namespace
