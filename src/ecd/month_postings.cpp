@@ -9,6 +9,7 @@
 #include "ecd/account_sums.h"
 #include "ecd/bar_steps.h"
 #include "ecd/cents_sum.h"
+#include "ecd/posting_ahead.h"
 #include "run/journal_columns.h"
 
 namespace sped {
@@ -30,13 +31,24 @@ bool MonthPostings::start(Run& run, table::Table& balan, const BalanFields& f,
     for (const table::Field field : {f.saldo, f.debito_b, f.credito_b})
         limit = std::min(limit, CentsField(balan.field_def(field)).widest_either_sign());
     const std::size_t rows = static_cast<std::size_t>(balan.count()) + 1;
-    std::vector<std::int64_t> total(rows, 0);
-    for (std::size_t r = 0; r < j.size(); ++r) {
-        const std::int64_t a = std::llabs(j.amount_cents[r]);
-        for (const std::uint32_t row : {row_of[j.debit[r]], row_of[j.credit[r]]}) {
-            if (row == 0) continue;
-            total[row] += a;  // each amount is below 10^15 cents: no overflow
-            if (total[row] > limit) return false;
+    StretchSums magnitudes;
+    if (sum_ahead(run, j.size(), 1, rows,
+                  [&](std::size_t r, auto add) {
+                      for (const std::uint32_t row : {row_of[j.debit[r]], row_of[j.credit[r]]})
+                          if (row != 0) add(0, row, j.amount_cents[r]);
+                  },
+                  magnitudes)) {
+        for (std::uint32_t row = 1; row < rows; ++row)
+            if (magnitudes.magnitude(0, row) > static_cast<std::uint64_t>(limit)) return false;
+    } else {
+        std::vector<std::int64_t> total(rows, 0);
+        for (std::size_t r = 0; r < j.size(); ++r) {
+            const std::int64_t a = std::llabs(j.amount_cents[r]);
+            for (const std::uint32_t row : {row_of[j.debit[r]], row_of[j.credit[r]]}) {
+                if (row == 0) continue;
+                total[row] += a;  // each amount is below 10^15 cents: no overflow
+                if (total[row] > limit) return false;
+            }
         }
     }
 

@@ -37,6 +37,8 @@ public:
     }
     // Adds another stretch's sums, of the same size.
     void add(const StretchSums& other);
+    // The magnitude of a row's legs for a sum (kMostMagnitude or more: beyond).
+    std::uint64_t magnitude(std::size_t sum, std::uint32_t row) const { return magnitude_[sum * rows_ + row]; }
 
     // Whether no partial sum can leave its field, from what `sums` hold now.
     bool fits(std::span<CentsSums* const> sums) const;
@@ -49,31 +51,37 @@ private:
     std::vector<char> touched_;
 };
 
-// The walk over positions 0 to n-1, post(i, add) giving position i's legs
-// to add(sum, row, cents), worked on helper threads for a walk of
-// Settings::helpers_from_lines positions or more. True when the sums were
-// posted so; false when the walk is to be made in order.
+// The legs of positions 0 to n-1, post(i, add) giving position i's legs to
+// add(sum, row, cents), summed into `total` (`sums` sums of `rows` rows) by
+// helper threads, a stretch each, for a walk of Settings::helpers_from_lines
+// positions or more; false, and nothing summed, for a shorter walk or
+// where no helper can run.
 template <class Post>
-bool post_ahead(Run& run, std::size_t n, std::span<CentsSums* const> sums, const Post& post) {
+bool sum_ahead(Run& run, std::size_t n, std::size_t sums, std::size_t rows, const Post& post, StretchSums& total) {
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
-    if (threads == 0 || sums.empty() || n < run.st.settings.helpers_from_lines) return false;
-    const std::size_t rows = sums.front()->rows();
+    if (threads == 0 || sums == 0 || n < run.st.settings.helpers_from_lines) return false;
     // A stretch a thread: each stretch's sums take fresh memory.
     std::vector<StretchSums> stretches(threads);
-    for (StretchSums& s : stretches) s.size(sums.size(), rows);
+    for (StretchSums& s : stretches) s.size(sums, rows);
+    total.size(sums, rows);
+    OrderedWork work(threads, threads, threads, [&](std::size_t i, std::size_t slot) {
+        StretchSums& s = stretches[slot];
+        s.clear();
+        const std::size_t to = n * (i + 1) / threads;
+        for (std::size_t p = n * i / threads; p < to; ++p)
+            post(p, [&](std::size_t sum, std::uint32_t row, std::int64_t cents) { s.add(sum, row, cents); });
+    });
+    for (std::size_t i = 0; i < threads; ++i) total.add(stretches[work.take(i)]);
+    return true;
+}
+
+// The walk over positions 0 to n-1 posted into `sums` so (sum_ahead). True
+// when the sums were posted so; false when the walk is to be made in order.
+template <class Post>
+bool post_ahead(Run& run, std::size_t n, std::span<CentsSums* const> sums, const Post& post) {
+    if (sums.empty()) return false;
     StretchSums total;
-    total.size(sums.size(), rows);
-    {
-        OrderedWork work(threads, threads, threads, [&](std::size_t i, std::size_t slot) {
-            StretchSums& s = stretches[slot];
-            s.clear();
-            const std::size_t to = n * (i + 1) / threads;
-            for (std::size_t p = n * i / threads; p < to; ++p)
-                post(p, [&](std::size_t sum, std::uint32_t row, std::int64_t cents) { s.add(sum, row, cents); });
-        });
-        for (std::size_t i = 0; i < threads; ++i) total.add(stretches[work.take(i)]);
-    }
-    if (!total.fits(sums)) return false;
+    if (!sum_ahead(run, n, sums.size(), sums.front()->rows(), post, total) || !total.fits(sums)) return false;
     total.add_into(sums);
     return true;
 }

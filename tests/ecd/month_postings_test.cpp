@@ -37,9 +37,13 @@ struct Months {
 };
 
 // The month parts of 2019 from January, each one's trial balance built as
-// the month loop builds it, with or without the running sums.
-Months trial_balances(const std::function<void(BalanRun&)>& fill, bool running, int months) {
+// the month loop builds it, with or without the running sums; helper
+// threads post for a journal of `helpers_from` lines or more.
+constexpr std::size_t kOneThread = std::size_t{1} << 30;
+Months trial_balances(const std::function<void(BalanRun&)>& fill, bool running, int months,
+                      std::size_t helpers_from = kOneThread) {
     BalanRun r;
+    r.run.st.settings.helpers_from_lines = helpers_from;
     fill(r);
     r.checked();
     std::optional<MonthPostingsScope> scope;
@@ -95,6 +99,9 @@ TEST(MonthPostings, EveryMonthAsTheWalkOverTheWholeJournal) {
     EXPECT_TRUE(running.running_sums);
     ASSERT_EQ(running.months.size(), 12u);
     EXPECT_EQ(running.months, walked.months);
+    // Helper threads, for the running sums and for the walk, change nothing.
+    EXPECT_EQ(trial_balances(fill, true, 12, 1).months, walked.months);
+    EXPECT_EQ(trial_balances(fill, false, 12, 1).months, walked.months);
 
     // February by hand: what came before February is its opening balance,
     // the opening entry of February too.
@@ -146,6 +153,11 @@ TEST(MonthPostings, LegsTooLargeForTheShortcutTakeTheWalk) {
         const Months walked = trial_balances(fill, false, 4);
         EXPECT_FALSE(running.running_sums);
         EXPECT_EQ(running.months, walked.months);
+        // The same with helper threads.
+        const Months on_helpers = trial_balances(fill, true, 4, 1);
+        EXPECT_FALSE(on_helpers.running_sums);
+        EXPECT_EQ(on_helpers.months, walked.months);
+        EXPECT_EQ(trial_balances(fill, false, 4, 1).months, walked.months);
         if (c.failing_month == 0) {
             EXPECT_EQ(running.months.size(), 4u);
         } else {
