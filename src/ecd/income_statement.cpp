@@ -139,20 +139,18 @@ void sum_journal(Run& run, Table& acc) {
     CentsSums* const sums[1] = {&saldo};
     std::string scratch;
     const std::span<const std::uint32_t> dated = j.dated(std::numeric_limits<std::int32_t>::min(), period_end);
+    // Line r's legs with its amount as `value` (cents or a double).
+    auto post = [&](std::uint32_t r, auto value, auto add) {
+        if (closing_code[j.history[r]]) return;
+        if (const std::uint32_t row = row_of[j.debit[r]]) add(row, value);
+        if (const std::uint32_t row = row_of[j.credit[r]]) add(row, -value);
+    };
     try {
         if (!j.in_cents() || !post_ahead(run, dated.size(), sums, [&](std::size_t i, auto add) {
-                const std::uint32_t r = dated[i];
-                if (closing_code[j.history[r]]) return;
-                const std::int64_t cents = j.amount_cents[r];
-                if (const std::uint32_t row = row_of[j.debit[r]]) add(0, row, cents);
-                if (const std::uint32_t row = row_of[j.credit[r]]) add(0, row, -cents);
+                post(dated[i], j.amount_cents[dated[i]], [&](std::uint32_t row, std::int64_t v) { add(0, row, v); });
             })) {
-            for (const std::uint32_t r : dated) {
-                if (closing_code[j.history[r]]) continue;
-                const double value = j.amount(r);
-                if (const std::uint32_t row = row_of[j.debit[r]]) saldo.add(row, value, scratch);
-                if (const std::uint32_t row = row_of[j.credit[r]]) saldo.add(row, -value, scratch);
-            }
+            for (const std::uint32_t r : dated)
+                post(r, j.amount(r), [&](std::uint32_t row, double v) { saldo.add(row, v, scratch); });
         }
     } catch (...) {
         saldo.write_back(acc);

@@ -1,6 +1,5 @@
 #include "ecd/journal_posting.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -11,12 +11,6 @@ void StretchSums::size(std::size_t sums, std::size_t rows) {
     touched_.assign(sums * rows, 0);
 }
 
-void StretchSums::clear() {
-    std::fill(net_.begin(), net_.end(), 0);
-    std::fill(magnitude_.begin(), magnitude_.end(), 0);
-    std::fill(touched_.begin(), touched_.end(), 0);
-}
-
 void StretchSums::add(const StretchSums& other) {
     for (std::size_t at = 0; at < net_.size(); ++at) {
         if (!other.touched_[at]) continue;

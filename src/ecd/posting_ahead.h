@@ -27,7 +27,6 @@ public:
 
     // Zero sums for `sums` sums of `rows` rows.
     void size(std::size_t sums, std::size_t rows);
-    void clear();
     void add(std::size_t sum, std::uint32_t row, std::int64_t cents) {
         const std::size_t at = sum * rows_ + row;
         net_[at] += static_cast<std::uint64_t>(cents);
@@ -60,13 +59,13 @@ template <class Post>
 bool sum_ahead(Run& run, std::size_t n, std::size_t sums, std::size_t rows, const Post& post, StretchSums& total) {
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
     if (threads == 0 || sums == 0 || n < run.st.settings.helpers_from_lines) return false;
-    // A stretch a thread: each stretch's sums take fresh memory.
+    // A stretch a thread, each into zero sums of its own: with as many
+    // slots as items, every slot holds one item.
     std::vector<StretchSums> stretches(threads);
     for (StretchSums& s : stretches) s.size(sums, rows);
     total.size(sums, rows);
     OrderedWork work(threads, threads, threads, [&](std::size_t i, std::size_t slot) {
         StretchSums& s = stretches[slot];
-        s.clear();
         const std::size_t to = n * (i + 1) / threads;
         for (std::size_t p = n * i / threads; p < to; ++p)
             post(p, [&](std::size_t sum, std::uint32_t row, std::int64_t cents) { s.add(sum, row, cents); });
