@@ -13,6 +13,19 @@ LinesAhead::LinesAhead(Run& run, std::size_t journal_lines)
 void LinesAhead::write(const TableDef& target, std::size_t n,
                        const std::function<void(std::size_t, std::size_t, LineBatch&)>& make) {
     std::vector<LineBatch> batches(slots_);
+    // The batches fill blocks lent by the run, which keep their room from
+    // one walk to the next.
+    std::vector<LineBlock> blocks = run_.line_buffers.lend_blocks(slots_);
+    for (std::size_t k = 0; k < slots_; ++k) batches[k].lines_ = std::move(blocks[k]);
+    struct GiveBack {
+        Run& run;
+        std::vector<LineBatch>& batches;
+        std::vector<LineBlock>& blocks;
+        ~GiveBack() {
+            for (std::size_t k = 0; k < batches.size(); ++k) blocks[k] = std::move(batches[k].lines_);
+            run.line_buffers.give_back(blocks);
+        }
+    } give_back{run_, batches, blocks};
     OrderedWork work(n, slots_, threads_, [&](std::size_t number, std::size_t slot) {
         LineBatch& out = batches[slot];
         out.lines_.clear();

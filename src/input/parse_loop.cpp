@@ -19,8 +19,15 @@
 namespace sped {
 
 namespace {
-// The warmer hears of the parse's progress every so many lines.
-constexpr long kWarmStep = 16384;
+// The warmer's thread pays from a few thousand lines on, well before the
+// parse's own helpers. It hears of the parse's progress every 64th of the
+// lines (a power of two, so the test is a mask), from 1,024 to 16,384.
+constexpr std::size_t kWarmFrom = 8192;
+long warm_step(std::size_t lines) {
+    long step = 1024;
+    while (step < 16384 && static_cast<std::size_t>(step) * 128 <= lines) step *= 2;
+    return step;
+}
 
 // Lines are read ahead in batches of a 256th of the lines, from 256 to 4,096.
 std::size_t ahead_batch(std::size_t lines) { return std::clamp<std::size_t>(lines / 256, 256, 4096); }
@@ -63,7 +70,7 @@ void VERIST000(Run& run) {
     g.warm_reserved(warmer);
     parser.warm_reserved(warmer);
     const bool helpers = most >= run.st.settings.helpers_from_lines;
-    if (helpers) warmer.start(most, most / 16);
+    if (most >= kWarmFrom) warmer.start(most, most / 16);
     arq.go_top();
     ESBARRA(run, 0);
 
@@ -89,9 +96,10 @@ void VERIST000(Run& run) {
     // row's bytes as stored when the line needs no padding inside.
     std::string joined;
     WalkBar bar(run, n);
+    const long warm_step_mask = warm_step(most) - 1;
     for (long k = 1; !arq.eof(); ++k) {
         bar.before_row(k);
-        if ((k & (kWarmStep - 1)) == 0) warmer.reached(static_cast<std::size_t>(k));
+        if ((k & warm_step_mask) == 0) warmer.reached(static_cast<std::size_t>(k));
         const long recno = arq.recno();
         const input::LineLookahead::Line* line = ahead ? &ahead->take(recno) : nullptr;
         if (line != nullptr && line->read) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #if defined(__linux__)
@@ -89,6 +90,23 @@ public:
     }
     bool usable() const { return !broken_; }
 
+    // Chunks whose lines are in the file (or dropped) are kept here for the
+    // next chunk a buffer of the run needs: memory the process has already
+    // touched costs nothing to fill again, while fresh pages cost a fault
+    // each. Thread-safe.
+    void keep(std::unique_ptr<char[], LineBuffer::FreeChunk> chunk) {
+        std::lock_guard<std::mutex> lock(stock_mutex_);
+        if (stock_.size() < kStockChunks) stock_.push_back(std::move(chunk));
+    }
+    // A kept chunk, else null.
+    std::unique_ptr<char[], LineBuffer::FreeChunk> reuse() {
+        std::lock_guard<std::mutex> lock(stock_mutex_);
+        if (stock_.empty()) return nullptr;
+        auto chunk = std::move(stock_.back());
+        stock_.pop_back();
+        return chunk;
+    }
+
     void read(std::uint64_t offset, char* to, std::size_t n) const {
 #if defined(__linux__)
         std::size_t done = 0;
@@ -105,9 +123,12 @@ public:
     }
 
 private:
+    static constexpr std::size_t kStockChunks = 8;
     int fd_;
     std::uint64_t end_ = 0;
     bool broken_ = false;  // a write failed: no more writes
+    std::mutex stock_mutex_;
+    std::vector<std::unique_ptr<char[], LineBuffer::FreeChunk>> stock_;
 };
 
 void LineBuffer::FreeChunk::operator()(char* p) const {
@@ -211,12 +232,36 @@ void LineBuffer::new_chunk() {
             next.bytes = std::move(full.bytes);
         }
     }
+    if (!next.bytes && spill_) next.bytes = spill_->reuse();
     if (!next.bytes) next.bytes.reset(allocate_chunk());
     chunks_.push_back(std::move(next));
 }
 
+// Lines held in memory go to the spill file, so that their chunk's memory
+// can take other lines; false when they stay where they are.
+bool LineBuffer::spill(Chunk& c) {
+    if (!c.bytes || !spill_ || !spill_->usable() || !spill_->append(c.bytes.get(), c.used, c.offset)) return false;
+    c.file = spill_;
+    spill_->keep(std::move(c.bytes));
+    return true;
+}
+
+LineBuffer::~LineBuffer() {
+    if (spill_)
+        for (Chunk& c : chunks_)
+            if (c.bytes) spill_->keep(std::move(c.bytes));
+}
+
+LineBuffer::ChunkReader::~ChunkReader() {
+    if (bytes && stock) stock->keep(std::move(bytes));
+}
+
 const char* LineBuffer::bytes_of(const Chunk& c, ChunkReader& reader) {
     if (c.bytes) return c.bytes.get();
+    if (!reader.bytes) {
+        reader.stock = c.file;
+        reader.bytes = c.file->reuse();
+    }
     if (!reader.bytes) reader.bytes.reset(allocate_chunk());
     c.file->read(c.offset, reader.bytes.get(), c.used);
     return reader.bytes.get();
@@ -269,7 +314,12 @@ void LineBuffer::count_again() {
 
 void LineBuffer::take(LineBuffer& other) {
     for (auto& [i, text] : other.replaced_) replaced_.emplace_back(i + count_, std::move(text));
-    for (Chunk& c : other.chunks_) chunks_.push_back(std::move(c));
+    // Lines handed over whole are spilled here, so that a buffer filled
+    // and taken month after month reuses the same memory.
+    for (Chunk& c : other.chunks_) {
+        spill(c);
+        chunks_.push_back(std::move(c));
+    }
     ids_.merge(other.ids_, count_);
     count_ += other.count_;
     other.chunks_.clear();
@@ -316,6 +366,25 @@ LineBuffer& LineBuffers::start(int area) {
 
 void LineBuffers::stop(int area) {
     std::erase_if(buffers_, [&](const auto& b) { return b.first == area; });
+}
+
+std::vector<LineBlock> LineBuffers::lend_blocks(std::size_t n) {
+    std::vector<LineBlock> lent;
+    lent.reserve(n);
+    while (lent.size() < n && !blocks_.empty()) {
+        lent.push_back(std::move(blocks_.back()));
+        blocks_.pop_back();
+    }
+    lent.resize(n);
+    return lent;
+}
+
+void LineBuffers::give_back(std::vector<LineBlock>& blocks) {
+    for (LineBlock& b : blocks) {
+        b.clear();
+        blocks_.push_back(std::move(b));
+    }
+    blocks.clear();
 }
 
 void LineBuffers::into_tables(table::Workspace& ws) {

@@ -125,12 +125,16 @@ public:
     LineBuffer() = default;
     // Full chunks go to the spill file, when there is one.
     explicit LineBuffer(std::shared_ptr<SpillFile> spill) : spill_(std::move(spill)) {}
+    ~LineBuffer();  // the chunks' memory is kept for the run's next buffers
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
 
     void append(std::string_view line);  // in its stored form
     // Copies the block's lines behind the last one here.
     void append_block(const LineBlock& block);
     // Moves every line of `other` behind the last one here; `other` is left
-    // empty. Its chunks change hands; no line is copied.
+    // empty. Its chunks change hands; no line is copied in memory (with a
+    // spill file they are written to it).
     void take(LineBuffer& other);
     // Replaces the text of the line at index i (from 0) with the stored form of line.
     void replace(long i, std::string_view line);
@@ -165,10 +169,11 @@ public:
         }
     }
 
-private:
     struct FreeChunk {
         void operator()(char* p) const;
     };
+
+private:
     struct Chunk {
         std::unique_ptr<char[], FreeChunk> bytes;  // the lines, while in memory
         std::size_t used = 0;                      // bytes of lines
@@ -177,9 +182,12 @@ private:
     };
     struct ChunkReader {
         std::unique_ptr<char[], FreeChunk> bytes;  // a spilled chunk read back
+        std::shared_ptr<SpillFile> stock;          // where its memory goes back to
+        ~ChunkReader();
     };
     static const char* bytes_of(const Chunk& c, ChunkReader& reader);
     void new_chunk();
+    bool spill(Chunk& c);
     void count_again();  // counts every line anew
 
     std::vector<Chunk> chunks_;
@@ -201,8 +209,15 @@ public:
     // every line. The buffers are dropped.
     void into_tables(table::Workspace& ws);
 
+    // Empty blocks for lines built ahead, with the room of blocks given
+    // back before: the writers' walks, month after month, then fill memory
+    // the process has touched already instead of fresh pages.
+    std::vector<LineBlock> lend_blocks(std::size_t n);
+    void give_back(std::vector<LineBlock>& blocks);  // they are left empty
+
 private:
     std::vector<std::pair<int, std::unique_ptr<LineBuffer>>> buffers_;
+    std::vector<LineBlock> blocks_;  // given back, each emptied
     std::shared_ptr<SpillFile> spill_;  // made with the first buffer
     bool spill_tried_ = false;
 };

@@ -121,7 +121,7 @@ AtomicFile::AtomicFile(std::string final_name, Durability durability)
             fail("Cannot create the file", code);
         }
     }
-    buffer_ = std::make_unique<char[]>(kBuffer);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBuffer);
 }
 
 AtomicFile::~AtomicFile() { abandon(); }

@@ -20,4 +20,18 @@ void advise_huge_pages(void* block, std::size_t bytes) {
 #endif
 }
 
+bool populate_pages(void* from, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto a = reinterpret_cast<std::uintptr_t>(from) & ~(kPage - 1);
+    const auto b = (reinterpret_cast<std::uintptr_t>(from) + bytes + kPage - 1) & ~(kPage - 1);
+    if (b <= a) return true;
+    return ::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)from;
+    (void)bytes;
+    return false;
+#endif
+}
+
 }  // namespace sped::table

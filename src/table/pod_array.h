@@ -5,7 +5,10 @@
 // by copying them, so a table of a million rows never copies its addresses
 // and never holds two copies of them at once. (The C library's realloc
 // copies such a block whenever it took it from its heap, which it does once
-// a large block has been freed.) Elsewhere it grows by realloc.
+// a large block has been freed.) Elsewhere it grows by realloc. A mapped
+// array that grows value by value has its next pages faulted in a stretch
+// at a time, which costs the system far less than a fault on each page.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -43,6 +46,8 @@ public:
         std::swap(size_, o.size_);
         std::swap(cap_, o.cap_);
         std::swap(mapped_, o.mapped_);
+        std::swap(limit_, o.limit_);
+        std::swap(ready_, o.ready_);
     }
 
     std::size_t size() const { return size_; }
@@ -54,7 +59,7 @@ public:
     const T* data() const { return data_; }
 
     void push_back(T v) {
-        if (size_ == cap_) grow(size_ + 1);
+        if (size_ >= limit_) make_room();
         data_[size_++] = v;
     }
     // Room for n values without growing again.
@@ -72,16 +77,36 @@ public:
     void release() {
         free_block();
         data_ = nullptr;
-        size_ = cap_ = 0;
+        size_ = cap_ = limit_ = ready_ = 0;
         mapped_ = false;
     }
 
 private:
+    // Room for one more value: the array grown when full, and the pages
+    // of a mapped array faulted in a stretch ahead of its end.
+    void make_room() {
+        if (size_ == cap_) grow(size_ + 1);
+        if (mapped_ && ready_ != kCannot) {
+            const std::size_t used = size_ * sizeof(T);
+            if (ready_ < used) ready_ = used;
+            const std::size_t stretch = std::min(kStretch, mapped_bytes(cap_) - ready_);
+            ready_ = populate_pages(reinterpret_cast<char*>(data_) + ready_, stretch) ? ready_ + stretch : kCannot;
+        }
+        set_limit();
+    }
+    // The size at which push_back next makes room: where the faulted-in
+    // pages of a mapping end (at least one value on), else the capacity.
+    void set_limit() {
+        limit_ = cap_;
+        if (mapped_ && ready_ != kCannot) limit_ = std::min(cap_, std::max(ready_ / sizeof(T), size_));
+    }
     void grow(std::size_t need) {
         std::size_t cap = cap_ < 16 ? 16 : cap_ * 2;
         set_capacity(cap < need ? need : cap);
     }
     static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+    static constexpr std::size_t kStretch = std::size_t{1} << 17;  // bytes faulted in at once
+    static constexpr std::size_t kCannot = static_cast<std::size_t>(-1);  // ready_: the system cannot
     static constexpr std::size_t kPage = 4096;
     static std::size_t mapped_bytes(std::size_t cap) { return (cap * sizeof(T) + kPage - 1) / kPage * kPage; }
 
@@ -94,7 +119,10 @@ private:
                 p = ::mremap(data_, mapped_bytes(cap_), mapped_bytes(cap), MREMAP_MAYMOVE);
             } else {
                 p = ::mmap(nullptr, mapped_bytes(cap), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-                if (p != MAP_FAILED && size_ > 0) std::memcpy(p, data_, size_ * sizeof(T));
+                if (p != MAP_FAILED && size_ > 0) {
+                    ready_ = populate_pages(p, size_ * sizeof(T)) ? size_ * sizeof(T) : kCannot;
+                    std::memcpy(p, data_, size_ * sizeof(T));
+                }
                 if (p != MAP_FAILED) std::free(data_);
             }
             if (p == MAP_FAILED) throw std::bad_alloc();
@@ -107,6 +135,7 @@ private:
         }
         data_ = static_cast<T*>(p);
         cap_ = cap;
+        set_limit();
         if (cap * sizeof(T) >= (std::size_t{4} << 20)) advise_huge_pages(data_, cap * sizeof(T));
     }
     void free_block() {
@@ -122,6 +151,8 @@ private:
     std::size_t size_ = 0;
     std::size_t cap_ = 0;
     bool mapped_ = false;  // a mapping of its own, not a block of the C library
+    std::size_t limit_ = 0;  // push_back makes room at this size
+    std::size_t ready_ = 0;  // bytes of a mapping from data_ faulted in, or kCannot
 };
 
 }  // namespace sped::table

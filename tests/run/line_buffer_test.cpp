@@ -108,6 +108,48 @@ TEST(LineBuffer, KeepsStoredLinesAcrossChunksMovesAndReplacements) {
     EXPECT_EQ(record_id("|A" + std::string(198, ' ') + "xyz"), "A");
 }
 
+// A buffer filled, taken into the store and dropped month after month:
+// the memory of chunks whose lines went to the spill file takes the next
+// months' lines, and no line read back changes for it.
+TEST(LineBuffer, MonthsTakenOneAfterAnotherKeepTheirLines) {
+    for (const Held& held : kHeld) {
+        SCOPED_TRACE(held.name);
+        TempDir dir;
+        const rlim_t chunk = rlim_t{1} << sizes::kArenaChunkShift;
+        std::unique_ptr<FileSizeLimit> limit;
+        if (held.full_disk) limit = std::make_unique<FileSizeLimit>(3 * chunk);
+        LineBuffers run_buffers;
+        LineBuffer own_store;
+        LineBuffer& store = held.spilled ? run_buffers.start(tables::SPEDF.area) : own_store;
+        std::vector<std::string> expected;
+        store.append("|0000|LECD|");
+        expected.emplace_back("|0000|LECD|");
+        for (int m = 1; m <= 4; ++m) {
+            LineBuffer own_month;
+            LineBuffer& month = held.spilled ? run_buffers.start(tables::SPI_200.area) : own_month;
+            // A chunk and a half of lines, then a few built apart.
+            const std::size_t lines = static_cast<std::size_t>(chunk) * 3 / 2 / 200 + 1;
+            for (std::size_t i = 0; i < lines; ++i) {
+                const std::string line = "|I250|" + std::to_string(m) + "-" + std::to_string(i) + "|" +
+                                         std::string(180, static_cast<char>('a' + m)) + "|";
+                month.append(line);
+                expected.push_back(line);
+            }
+            LineBlock block;
+            block.add("|I200|" + std::to_string(m) + "|");
+            expected.push_back("|I200|" + std::to_string(m) + "|");
+            month.append_block(block);
+            store.take(month);
+            if (held.spilled) run_buffers.stop(tables::SPI_200.area);
+            store.append("|I990|" + std::to_string(m) + "|");
+            expected.push_back("|I990|" + std::to_string(m) + "|");
+        }
+        EXPECT_EQ(store.size(), static_cast<long>(expected.size()));
+        EXPECT_EQ(lines_of(store), expected);
+        EXPECT_EQ(lines_of(store), expected);  // a second walk reads the same
+    }
+}
+
 using IdCounts = std::vector<std::pair<std::string, long>>;
 IdCounts counts_of(const LineBuffer& b) {
     IdCounts out;
