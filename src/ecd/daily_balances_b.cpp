@@ -41,7 +41,6 @@ void write_day_lines(Run& run, DailyBalances& days, Date day) {
     }
     records::RecordBuilder rec(run);
     ANEXAI_300(run, rec.build("I300", {FRETDATA(day)}));
-    table::Table& t = days.t;
     std::string debit, credit;
     for (long r : days.posted) {
         if (!moved(r)) continue;
@@ -49,8 +48,7 @@ void write_day_lines(Run& run, DailyBalances& days, Date day) {
         append_masc_val(debit, CentsField::value_of(days.debit[r - 1]));
         credit.clear();
         append_masc_val(credit, CentsField::value_of(days.credit[r - 1]));
-        t.go_to(r);
-        ANEXAI_300(run, rec.build("I310", {trim(t.text(days.conta)), "", debit, credit}));
+        ANEXAI_300(run, rec.build("I310", {days.shown_code[static_cast<std::size_t>(r - 1)], "", debit, credit}));
     }
 }
 
@@ -67,16 +65,21 @@ void post(DailyBalances& days, std::uint32_t row, const CentsField& field, std::
     }
 }
 
-// Writes the day's sums of the rows posted to into BALDIA.
-void write_sums(DailyBalances& days) {
-    for (long r : days.posted) {
-        days.t.go_to(r);
-        days.t.set(days.debito_b, CentsField::value_of(days.debit[r - 1]));
-        days.t.set(days.credito_b, CentsField::value_of(days.credit[r - 1]));
+}  // namespace
+
+void DailyBalances::write_into_table() {
+    for (long r : reset) {
+        if (is_posted[r - 1]) continue;
+        t.go_to(r);
+        t.set(debito_b, 0.0);
+        t.set(credito_b, 0.0);
+    }
+    for (long r : posted) {
+        t.go_to(r);
+        t.set(debito_b, CentsField::value_of(debit[r - 1]));
+        t.set(credito_b, CentsField::value_of(credit[r - 1]));
     }
 }
-
-}  // namespace
 
 DailyBalances::DailyBalances(Run& run, table::Table& baldia)
     : t(baldia),
@@ -88,12 +91,15 @@ DailyBalances::DailyBalances(Run& run, table::Table& baldia)
       debit_cents(baldia.field_def(debito_b)),
       credit_cents(baldia.field_def(credito_b)),
       debit(static_cast<std::size_t>(baldia.count()), 0),
-      credit(static_cast<std::size_t>(baldia.count()), 0) {
+      credit(static_cast<std::size_t>(baldia.count()), 0),
+      shown_code(static_cast<std::size_t>(baldia.count())),
+      is_reset(static_cast<std::size_t>(baldia.count()), 0) {
     long p = 0;
     by_place.reserve(place.size());
     for (t.go_top(); !t.eof(); t.skip()) {
         place[t.recno() - 1] = p++;
         by_place.push_back(t.recno());
+        shown_code[static_cast<std::size_t>(t.recno() - 1)] = trim(t.text(conta));
     }
     const JournalColumns& j = journal_columns(run);
     table::Table& g = run.ws.area(tables::BLOCO_G.area);
@@ -161,9 +167,10 @@ void B_BALDIA(Run& run, DailyBalances& days, Date day) {
     SPED_PROC(run, "B_BALDIA");
     // 1. Every row to zero: only the rows posted to can be non-zero.
     for (long r : days.posted) {
-        days.t.go_to(r);
-        days.t.set(days.debito_b, 0.0);
-        days.t.set(days.credito_b, 0.0);
+        if (!days.is_reset[r - 1]) {
+            days.is_reset[r - 1] = 1;
+            days.reset.push_back(r);
+        }
         days.is_posted[r - 1] = 0;
         days.debit[r - 1] = days.credit[r - 1] = 0;
     }
@@ -184,18 +191,12 @@ void B_BALDIA(Run& run, DailyBalances& days, Date day) {
     for (int p : days.bar) ESBARRA(run, p);
     const JournalColumns& j = journal_columns(run);
     std::string scratch;
-    try {
-        for (const std::uint32_t r : j.dated(day.serial(), day.serial())) {
-            if (days.opening_code[j.history[r]]) continue;
-            const double amount = j.amount(r);
-            post(days, days.row_of[j.debit[r]], days.debit_cents, days.debit, amount, scratch);
-            post(days, days.row_of[j.credit[r]], days.credit_cents, days.credit, amount, scratch);
-        }
-    } catch (...) {
-        write_sums(days);
-        throw;
+    for (const std::uint32_t r : j.dated(day.serial(), day.serial())) {
+        if (days.opening_code[j.history[r]]) continue;
+        const double amount = j.amount(r);
+        post(days, days.row_of[j.debit[r]], days.debit_cents, days.debit, amount, scratch);
+        post(days, days.row_of[j.credit[r]], days.credit_cents, days.credit, amount, scratch);
     }
-    write_sums(days);
     g.set_order(0);
     g.go_to(g.count() + 1);
 }
@@ -205,10 +206,16 @@ void B_FREGISTROI(Run& run) {
     write_month_head(run, MonthBook::B);
     DailyBalances days = B_BALINICIA(run);
     const Date dap2 = run.st.DAP2.get("DAP2");
-    for (Date day = run.st.DAP1.get("DAP1"); day <= dap2; day = day + 1) {
-        B_BALDIA(run, days, day);
-        write_day_lines(run, days, day);
+    try {
+        for (Date day = run.st.DAP1.get("DAP1"); day <= dap2; day = day + 1) {
+            B_BALDIA(run, days, day);
+            write_day_lines(run, days, day);
+        }
+    } catch (...) {
+        days.write_into_table();  // the work file shows the sums as the failure found them
+        throw;
     }
+    days.write_into_table();
 }
 
 }  // namespace sped

@@ -11,6 +11,7 @@
 // the last bit; the status line and the progress bar still show the pass
 // of every day.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ecd/cents_sum.h"
@@ -30,10 +31,20 @@ void B_FREGISTROI(Run& run);
 // the rows posted to since the last reset (only they can be non-zero) and
 // each row's place in code order, so a day touches only its own rows; the
 // journal's account codes resolved to BALDIA rows and the opening history
-// codes, each once; the day's sums in whole cents (what the fields store
-// after every addition), written into their rows at the end of the day.
+// codes, each once; each row's code as the I310 line shows it; the day's
+// sums in whole cents (what the fields store after every addition).
+//
+// The sums reach BALDIA's fields when the month part ends or fails
+// (write_into_table), not day by day: nothing reads the fields in between,
+// and the table then holds what writing every day's sums, each day's
+// rows set to zero before the next, would leave.
 struct DailyBalances {
     DailyBalances(Run& run, table::Table& baldia);
+
+    // BALDIA's fields as the days so far leave them: the sums of the rows
+    // posted to on the last day, zero on the rows posted to on an earlier
+    // day only.
+    void write_into_table();
 
     table::Table& t;
     table::Field conta, debito_b, credito_b;
@@ -48,15 +59,18 @@ struct DailyBalances {
     std::vector<char> opening_code;     // by history id
     CentsField debit_cents, credit_cents;
     std::vector<std::int64_t> debit, credit;  // the day's sums, by record number - 1
+    std::vector<std::string> shown_code;      // trim(conta), by record number - 1
+    std::vector<long> reset;                  // rows posted to on an earlier day, each once
+    std::vector<char> is_reset;               // by record number - 1
 };
 
 // Creates BALDIA afresh in area 9 from the chart BLOCO_E, in code order,
 // with its index "contadia" on conta in control.
 DailyBalances B_BALINICIA(Run& run);
 
-// Sets debito_b and credito_b of every BALDIA row to the sums of the day's
-// lines, opening lines left out; shows the day on the status line and the
-// pass on the progress bar. Leaves BLOCO_G current, in record order.
+// Sets the day's sums of every BALDIA row to those of the day's lines,
+// opening lines left out; shows the day on the status line and the pass on
+// the progress bar. Leaves BLOCO_G current, in record order.
 void B_BALDIA(Run& run, DailyBalances& days, Date day);
 
 // Appends to SPI_300 the day's I300 line and one I310 line per account

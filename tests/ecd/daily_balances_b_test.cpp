@@ -4,9 +4,12 @@
 // lines count like any other.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "common/tables.h"
+#include "common/text.h"
 #include "month_fixture.h"
 
 namespace sped::test {
@@ -117,6 +120,39 @@ TEST(BookBDays, AccountsInCodeOrderWhateverTheirShareOfTheChart) {
         expected.push_back("|I310|1" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "||" +
                            std::to_string(i) + ",00|0,00|");
     EXPECT_EQ(f.store({"I3"}), expected);
+}
+
+// BALDIA after a month part holds what the days leave in it: the last
+// day's sums on the rows that day names, zero on every other row, also on
+// those an earlier day named.
+struct DayRow {
+    std::string conta, debit, credit;
+    bool operator==(const DayRow&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const DayRow& r) { return os << r.conta << " " << r.debit << " " << r.credit; }
+
+TEST(BookBDays, TheDailyTableEndsWithTheLastDaysSums) {
+    using Row = DayRow;
+    MonthRun f;
+    f.account("1", "S");
+    f.account("11101", "A", "1", "2");
+    f.account("11102", "A", "1", "2");
+    f.account("11103", "A", "1", "2");
+    f.period(ymd(2019, 3, 1), ymd(2019, 3, 31));
+    f.line(1, ymd(2019, 3, 4), "11103", "11101", 9);
+    f.line(2, ymd(2019, 3, 30), "11101", "11102", 10);
+    f.line(3, ymd(2019, 3, 31), "11102", "", 7.5);
+    f.line(4, ymd(2019, 3, 31), "11102", "", 0.25);
+    f.run_b();
+    table::Table& t = f.run.ws.area(tables::BALDIA.area);
+    const table::Field conta = t.field("conta"), debit = t.field("debito_b"), credit = t.field("credito_b");
+    std::vector<Row> rows;
+    for (t.go_top(); !t.eof(); t.skip())
+        rows.push_back({std::string(t.text(conta)), std::string(trim(t.padded(debit))),
+                        std::string(trim(t.padded(credit)))});
+    const std::vector<Row> expected = {
+        {"1", "0.00", "0.00"}, {"11101", "0.00", "0.00"}, {"11102", "7.75", "0.00"}, {"11103", "0.00", "0.00"}};
+    EXPECT_EQ(rows, expected);
 }
 
 }  // namespace
