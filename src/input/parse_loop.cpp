@@ -87,8 +87,20 @@ void VERIST000(Run& run) {
     const std::uint64_t release_step =
         std::max<std::uint64_t>(std::uint64_t{1} << 20, ahead && file ? file->bytes().size() / 16 : 0);
     table::ForwardRelease release(std::uint64_t{1} << 20, release_step);
+    // The diary of a book G reads every journal line again, so its export's
+    // pages stay: letting them go would only have them faulted in once more.
+    // The book record comes before the journal; until it is read, pages go.
+    enum { kUndecided, kLetGo, kKeep } pages = kUndecided;
+    auto decide_pages = [&] {
+        if (pages != kUndecided || !parser.stored('D')) return;
+        const table::Table& book = run.ws.area(tables::BLOCO_D.area);
+        const bool g_book = equals(run.st.VTRATA, "S") && book.count() > 0 &&
+                            equals(book.text_at(1, book.field("campo04")), "G");
+        pages = g_book ? kKeep : kLetGo;
+    };
     auto passed = [&](std::string_view line) {
-        if (file && file->contains(line))
+        decide_pages();
+        if (pages != kKeep && file && file->contains(line))
             release.reached(*file, static_cast<std::uint64_t>(line.data() - file->bytes().data()));
     };
 
@@ -118,7 +130,8 @@ void VERIST000(Run& run) {
 
     // Every line has been read; the export's pages need not stay in memory
     // until a later read of a line brings them back.
-    if (file) file->release_before(file->bytes().size());
+    decide_pages();
+    if (file && pages != kKeep) file->release_before(file->bytes().size());
 
     // Only columns of the whole table stand for it.
     if (g_before == 0 && columns->size() == static_cast<std::size_t>(g.count()))
