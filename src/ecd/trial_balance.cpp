@@ -9,6 +9,7 @@
 #include "ecd/balan_chart.h"
 #include "ecd/journal_posting.h"
 #include "records/format.h"
+#include "table/field_rules.h"
 
 namespace sped {
 
@@ -62,37 +63,79 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f, const Bal
 // up the contapai chain, and gives them its nature. A chain that comes back
 // to an account already reached in this walk ends there, so a cycle of
 // parents adds nothing twice and a self-parent nothing to itself.
+//
+// The walk reads and adds the amounts and natures in memory, each sum
+// rounded as its field stores it, and writes the rows it changed at the
+// end (at a failure, as far as it came): the table then holds what setting
+// every field at every step would leave, without a record rewritten per
+// step.
 void roll_up(table::Table& b, const BalanFields& f, const BalanChart* chart) {
-    std::vector<std::uint32_t> reached(static_cast<std::size_t>(b.count()) + 1, 0);
-    std::uint32_t walk = 0;
-    std::string key;
-    std::string nature;
-    for (b.go_top(); !b.eof(); b.skip()) {
-        const Amounts a = amounts(b, f);
-        if (a.all_zero()) continue;
-        nature.assign(b.text(f.prnatu));
-        const long row = b.recno();
-        reached[static_cast<std::size_t>(row)] = ++walk;
-        while (!is_empty(b.text(f.contapai))) {
-            if (chart) {
-                const std::uint32_t at = chart->parent(b.recno());
-                if (at == 0) break;
-                b.go_to(at);
-            } else {
-                key.clear();
-                b.append_padded(f.contapai, key);
-                if (!b.seek(key)) break;
-            }
-            std::uint32_t& mark = reached[static_cast<std::size_t>(b.recno())];
-            if (mark == walk) break;
-            mark = walk;
-            b.set(f.saldo, b.number(f.saldo) + a.saldo);
-            b.set(f.debito_b, b.number(f.debito_b) + a.debito_b);
-            b.set(f.credito_b, b.number(f.credito_b) + a.credito_b);
-            b.set(f.prnatu, nature);
-        }
-        b.go_to(row);
+    const long n = b.count();
+    const FieldDef& saldo_def = b.field_def(f.saldo);
+    const FieldDef& debit_def = b.field_def(f.debito_b);
+    const FieldDef& credit_def = b.field_def(f.credito_b);
+    std::vector<Amounts> sums(static_cast<std::size_t>(n) + 1);
+    // Views into the rows: the table does not change during the walk.
+    std::vector<std::string_view> nature(static_cast<std::size_t>(n) + 1);
+    for (long r = 1; r <= n; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        sums[i] = {b.number_at(r, f.saldo), b.number_at(r, f.debito_b), b.number_at(r, f.credito_b)};
+        nature[i] = b.text_at(r, f.prnatu);
     }
+    std::vector<char> changed(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<std::uint32_t> reached(static_cast<std::size_t>(n) + 1, 0);
+    std::uint32_t walk = 0;
+    std::string key, scratch;
+    auto write_back = [&] {
+        std::vector<std::string> natures;
+        natures.reserve(static_cast<std::size_t>(n) + 1);
+        for (const std::string_view v : nature) natures.emplace_back(v);
+        for (long r = 1; r <= n; ++r) {
+            const auto i = static_cast<std::size_t>(r);
+            if (!changed[i]) continue;
+            b.go_to(r);
+            b.set(f.saldo, sums[i].saldo);
+            b.set(f.debito_b, sums[i].debito_b);
+            b.set(f.credito_b, sums[i].credito_b);
+            b.set(f.prnatu, natures[i]);
+        }
+        b.go_to(n + 1);
+    };
+    try {
+        for (b.go_top(); !b.eof(); b.skip()) {
+            const long row = b.recno();
+            const Amounts a = sums[static_cast<std::size_t>(row)];
+            if (a.all_zero()) continue;
+            const std::string_view row_nature = nature[static_cast<std::size_t>(row)];
+            reached[static_cast<std::size_t>(row)] = ++walk;
+            while (!is_empty(b.text(f.contapai))) {
+                if (chart) {
+                    const std::uint32_t at = chart->parent(b.recno());
+                    if (at == 0) break;
+                    b.go_to(at);
+                } else {
+                    key.clear();
+                    b.append_padded(f.contapai, key);
+                    if (!b.seek(key)) break;
+                }
+                const auto up = static_cast<std::size_t>(b.recno());
+                std::uint32_t& mark = reached[up];
+                if (mark == walk) break;
+                mark = walk;
+                Amounts& s = sums[up];
+                changed[up] = 1;
+                s.saldo = table::stored_number(s.saldo + a.saldo, saldo_def, scratch);
+                s.debito_b = table::stored_number(s.debito_b + a.debito_b, debit_def, scratch);
+                s.credito_b = table::stored_number(s.credito_b + a.credito_b, credit_def, scratch);
+                nature[up] = row_nature;
+            }
+            b.go_to(row);
+        }
+    } catch (...) {
+        write_back();
+        throw;
+    }
+    write_back();
 }
 
 void build(Run& run) {

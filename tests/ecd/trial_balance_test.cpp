@@ -206,6 +206,23 @@ TEST(TrialBalance, AnAmountTooWideForItsFieldIsARuntimeFailure) {
     }
 }
 
+// A sum that leaves its field while rolled up to a parent is a runtime
+// failure, and the table shows the roll-up as far as it came: the parent
+// holds what the first child gave it, the failing addition left out.
+TEST(TrialBalance, ARollUpTooWideForTheParentStopsWhereItFailed) {
+    BalanRun r;
+    r.account({.code = "1", .type = "S", .level = "1"});
+    r.account({.code = "1.1", .parent = "1", .level = "2"});
+    r.account({.code = "1.2", .parent = "1", .level = "2"});
+    r.line({.date = dmy(2, 2, 2019), .debit = "1.1", .amount = 600000000000.00});
+    r.line({.date = dmy(3, 2, 2019), .debit = "1.2", .amount = 600000000000.00});
+    r.checked();
+    EXPECT_THROW(G_FAZBAL78(r.run), RuntimeFailure);
+    EXPECT_EQ(r.balan_row("1.1").debito_b, 600000000000.00);
+    EXPECT_EQ(r.balan_row("1.2").debito_b, 600000000000.00);
+    EXPECT_EQ(r.balan_row("1").debito_b, 600000000000.00);
+}
+
 TEST(TrialBalance, NatureOfAnAccountWithPostings) {
     struct Case {
         const char* name;
