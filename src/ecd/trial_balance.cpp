@@ -45,14 +45,15 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f, const Bal
                 hit = pr.seek(key);
             }
             if (hit) {
-                b.set(f.prdescri, pr.text(descri));
-                b.set(f.prpai, pr.text(pai));
-                b.set(f.prinicio, pr.text(inicio));
-                b.set(f.prfinal, pr.text(final_));
-                b.set(f.fdemos, pr.text(demos));
-                const std::string_view nature = pr.text(natu);
-                if (is_empty(nature)) b.set(f.prnatu, default_nature(b.text(f.conta)));
-                else b.set(f.prnatu, nature);
+                const std::string_view referential_nature = pr.text(natu);
+                const std::string nature = is_empty(referential_nature) ? default_nature(b.text(f.conta))
+                                                                        : std::string(referential_nature);
+                b.set_texts({{f.prdescri, pr.text(descri)},
+                             {f.prpai, pr.text(pai)},
+                             {f.prinicio, pr.text(inicio)},
+                             {f.prfinal, pr.text(final_)},
+                             {f.fdemos, pr.text(demos)},
+                             {f.prnatu, nature}});
             }
         }
         if (is_empty(b.text(f.prnatu))) b.set(f.prnatu, default_nature(b.text(f.conta)));

@@ -331,6 +331,29 @@ void RowStore::set_text(std::size_t r, int i, std::string_view v) {
     compact_if_wasteful();
 }
 
+void RowStore::set_texts(std::size_t r, std::span<const TextValue> values) {
+    if (is_view(offsets_[r])) materialize(r);
+    if (is_derived(offsets_[r])) materialize_derived(r);
+    const std::uint64_t old = offsets_[r];
+    const char* rec = arena_.at(old);
+    const std::size_t size = record_size(rec);
+    // The record's texts, the given ones replaced, encoded anew at the
+    // arena's end; chunks never move, so the old record stays readable
+    // while the new one is written.
+    scratch_.assign(rec, binary_size_);
+    std::size_t at = binary_size_ + text_count_;
+    for (std::uint32_t k = 0; k < text_count_; ++k) {
+        const std::size_t len = static_cast<unsigned char>(rec[binary_size_ + k]);
+        parts_[k] = std::string_view(rec + at, len);
+        at += len;
+    }
+    for (const TextValue& v : values) parts_[slots_[v.index].at] = v.text;
+    offsets_[r] = encode_record();
+    live_ -= size;
+    garbage_ += size;
+    compact_if_wasteful();
+}
+
 void RowStore::append_blank() { put_record(blank_); }
 
 void RowStore::begin_record() {

@@ -21,6 +21,7 @@
 // its address; a write to it first encodes it in the arena.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,13 @@ public:
 
     // Writes; a text must already be cut to its width and have no trailing blanks.
     void set_text(std::size_t r, int i, std::string_view v);
+    // Several texts of record r at once (field index, text), as set_text of
+    // each in turn, with the record encoded once.
+    struct TextValue {
+        int index;
+        std::string_view text;
+    };
+    void set_texts(std::size_t r, std::span<const TextValue> values);
     void set_number(std::size_t r, int i, double v);
     void set_date(std::size_t r, int i, std::int32_t v);
 

@@ -304,6 +304,27 @@ void Table::set(Field f, std::string_view v) {
     s.rows_.set_text(r, f.index, v);
 }
 
+void Table::set_texts(std::initializer_list<std::pair<Field, std::string_view>> values) {
+    TableStore& s = *store_;
+    constexpr std::size_t kMost = 16;
+    bool one_by_one = values.size() > kMost;
+    for (const auto& [f, v] : values) {
+        if (s.def(f).type != FieldType::Text) wrong_kind(s.def(f), "a text");
+        one_by_one = one_by_one || s.is_key(f);
+    }
+    if (s.cur_ == 0) return;
+    // A key field moves the record in its index: such a write goes field by field.
+    if (one_by_one) {
+        for (const auto& [f, v] : values) set(f, v);
+        return;
+    }
+    RowStore::TextValue stored[kMost];
+    std::size_t n = 0;
+    for (const auto& [f, v] : values) stored[n++] = {f.index, stored_text(v, s.def(f))};
+    s.changes_ += n;
+    s.rows_.set_texts(s.cur_ - 1, std::span<const RowStore::TextValue>(stored, n));
+}
+
 void Table::set(Field f, double v) {
     TableStore& s = *store_;
     const FieldDef& d = s.def(f);

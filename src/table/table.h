@@ -9,9 +9,11 @@
 // write of the key field moves the record to its new place in index order.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/codepage.h"
 #include "common/date.h"
@@ -72,6 +74,9 @@ public:
     double number_at(long recno, Field f) const;
 
     void set(Field f, std::string_view v);
+    // Several text fields of the current record at once: as set() of each
+    // in turn, with the record written once.
+    void set_texts(std::initializer_list<std::pair<Field, std::string_view>> values);
     void set(Field f, double v);
     void set(Field f, Date v);
     void set(Field f, const char* v) { set(f, std::string_view(v)); }

@@ -123,6 +123,54 @@ TEST_F(TableTest, TextFieldsAreCutOrPadded) {
     EXPECT_EQ(t.text(note), "");
 }
 
+// Several texts written at once give the record that writing each in turn
+// gives: texts cut and padded by their fields, the others and the numbers
+// kept, also on a record that is not the arena's last, and a key field
+// moving the record in its index.
+TEST_F(TableTest, TextsWrittenAtOnceAsOneByOne) {
+    Table one{kDef, CodePage::byte_order_page()};
+    for (Table* x : {&t, &one}) {
+        for (const char* c : {"B", "D", "F"}) {
+            x->append();
+            x->set(x->field("code"), c);
+            x->set(x->field("amount"), 12.5);
+            x->set(x->field("note"), std::string("note of ") + c);
+        }
+        x->create_index("k", x->field("code"));
+    }
+    auto both = [&](auto&& act) {
+        act(t, true);
+        act(one, false);
+    };
+    both([&](Table& x, bool at_once) {
+        x.go_to(1);
+        const std::string long_note(250, 'y');
+        if (at_once) x.set_texts({{x.field("note"), long_note}});
+        else x.set(x.field("note"), long_note);
+        x.go_to(2);
+        if (at_once) x.set_texts({{x.field("note"), "n2   "}, {x.field("code"), "A"}});
+        else {
+            x.set(x.field("note"), "n2   ");
+            x.set(x.field("code"), "A");
+        }
+    });
+    auto rows = [](Table& x) {
+        std::vector<std::string> out;
+        for (x.go_top(); !x.eof(); x.skip())
+            out.push_back(std::to_string(x.recno()) + x.padded(x.field("code")) + x.padded(x.field("note")) +
+                          x.padded(x.field("amount")));
+        return out;
+    };
+    EXPECT_EQ(rows(t), rows(one));
+    t.go_to(1);
+    EXPECT_EQ(t.text(note), std::string(200, 'y'));
+    EXPECT_EQ(t.number(amount), 12.5);
+    t.go_to(2);
+    EXPECT_EQ(t.text(note), "n2");
+    EXPECT_EQ(walk(), (std::vector<long>{2, 1, 3}));  // "A" first in the index
+    EXPECT_THROW(t.set_texts({{note, "x"}, {amount, "1"}}), RuntimeFailure);
+}
+
 TEST_F(TableTest, NumbersAreStoredAsTheirNumberText) {
     struct Case {
         double value;
