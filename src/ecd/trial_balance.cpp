@@ -2,14 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/tables.h"
 #include "common/text.h"
+#include "ecd/account_sums.h"
 #include "ecd/balan_chart.h"
 #include "ecd/journal_posting.h"
 #include "records/format.h"
-#include "table/field_rules.h"
 
 namespace sped {
 
@@ -65,50 +66,41 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f, const Bal
 // to an account already reached in this walk ends there, so a cycle of
 // parents adds nothing twice and a self-parent nothing to itself.
 //
-// The walk reads and adds the amounts and natures in memory, each sum
-// rounded as its field stores it, and writes the rows it changed at the
-// end (at a failure, as far as it came): the table then holds what setting
-// every field at every step would leave, without a record rewritten per
-// step.
+// The walk adds the amounts in whole cents (CentsSums: what the fields
+// store after every addition) and keeps the natures in memory, then writes
+// the rows it changed once, also as far as it came when a sum leaves its
+// field: the table then holds what setting every field at every step would
+// leave, without a record rewritten per step.
 void roll_up(table::Table& b, const BalanFields& f, const BalanChart* chart) {
     const long n = b.count();
-    const FieldDef& saldo_def = b.field_def(f.saldo);
-    const FieldDef& debit_def = b.field_def(f.debito_b);
-    const FieldDef& credit_def = b.field_def(f.credito_b);
-    std::vector<Amounts> sums(static_cast<std::size_t>(n) + 1);
+    CentsSums saldo(b, f.saldo), debito(b, f.debito_b), credito(b, f.credito_b);
     // Views into the rows: the table does not change during the walk.
     std::vector<std::string_view> nature(static_cast<std::size_t>(n) + 1);
-    for (long r = 1; r <= n; ++r) {
-        const auto i = static_cast<std::size_t>(r);
-        sums[i] = {b.number_at(r, f.saldo), b.number_at(r, f.debito_b), b.number_at(r, f.credito_b)};
-        nature[i] = b.text_at(r, f.prnatu);
-    }
-    std::vector<char> changed(static_cast<std::size_t>(n) + 1, 0);
+    for (long r = 1; r <= n; ++r) nature[static_cast<std::size_t>(r)] = b.text_at(r, f.prnatu);
+    std::vector<char> renamed(static_cast<std::size_t>(n) + 1, 0);
     std::vector<std::uint32_t> reached(static_cast<std::size_t>(n) + 1, 0);
     std::uint32_t walk = 0;
     std::string key, scratch;
     auto write_back = [&] {
-        std::vector<std::string> natures;
-        natures.reserve(static_cast<std::size_t>(n) + 1);
-        for (const std::string_view v : nature) natures.emplace_back(v);
-        for (long r = 1; r <= n; ++r) {
-            const auto i = static_cast<std::size_t>(r);
-            if (!changed[i]) continue;
+        // The natures copied out first: they are views into rows about to be written.
+        std::vector<std::pair<long, std::string>> natures;
+        for (long r = 1; r <= n; ++r)
+            if (renamed[static_cast<std::size_t>(r)]) natures.emplace_back(r, nature[static_cast<std::size_t>(r)]);
+        for (const CentsSums* s : {&saldo, &debito, &credito}) s->write_back(b);
+        for (const auto& [r, text] : natures) {
             b.go_to(r);
-            b.set(f.saldo, sums[i].saldo);
-            b.set(f.debito_b, sums[i].debito_b);
-            b.set(f.credito_b, sums[i].credito_b);
-            b.set(f.prnatu, natures[i]);
+            b.set(f.prnatu, text);
         }
         b.go_to(n + 1);
     };
     try {
         for (b.go_top(); !b.eof(); b.skip()) {
             const long row = b.recno();
-            const Amounts a = sums[static_cast<std::size_t>(row)];
-            if (a.all_zero()) continue;
-            const std::string_view row_nature = nature[static_cast<std::size_t>(row)];
-            reached[static_cast<std::size_t>(row)] = ++walk;
+            const auto i = static_cast<std::uint32_t>(row);
+            const std::int64_t s = saldo.cents(i), d = debito.cents(i), c = credito.cents(i);
+            if (s == 0 && d == 0 && c == 0) continue;
+            const std::string_view row_nature = nature[i];
+            reached[i] = ++walk;
             while (!is_empty(b.text(f.contapai))) {
                 if (chart) {
                     const std::uint32_t at = chart->parent(b.recno());
@@ -119,16 +111,15 @@ void roll_up(table::Table& b, const BalanFields& f, const BalanChart* chart) {
                     b.append_padded(f.contapai, key);
                     if (!b.seek(key)) break;
                 }
-                const auto up = static_cast<std::size_t>(b.recno());
+                const auto up = static_cast<std::uint32_t>(b.recno());
                 std::uint32_t& mark = reached[up];
                 if (mark == walk) break;
                 mark = walk;
-                Amounts& s = sums[up];
-                changed[up] = 1;
-                s.saldo = table::stored_number(s.saldo + a.saldo, saldo_def, scratch);
-                s.debito_b = table::stored_number(s.debito_b + a.debito_b, debit_def, scratch);
-                s.credito_b = table::stored_number(s.credito_b + a.credito_b, credit_def, scratch);
+                saldo.add_cents(up, s, scratch);
+                debito.add_cents(up, d, scratch);
+                credito.add_cents(up, c, scratch);
                 nature[up] = row_nature;
+                renamed[up] = 1;
             }
             b.go_to(row);
         }

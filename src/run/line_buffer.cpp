@@ -223,16 +223,10 @@ void LineBuffer::append_block(const LineBlock& block) {
 }
 
 void LineBuffer::new_chunk() {
-    Chunk next;
     // A full chunk goes to the spill file and its memory takes the next lines.
-    if (!chunks_.empty() && spill_ && spill_->usable()) {
-        Chunk& full = chunks_.back();
-        if (full.bytes && spill_->append(full.bytes.get(), full.used, full.offset)) {
-            full.file = spill_;
-            next.bytes = std::move(full.bytes);
-        }
-    }
-    if (!next.bytes && spill_) next.bytes = spill_->reuse();
+    if (!chunks_.empty()) spill(chunks_.back());
+    Chunk next;
+    if (spill_) next.bytes = spill_->reuse();
     if (!next.bytes) next.bytes.reset(allocate_chunk());
     chunks_.push_back(std::move(next));
 }
