@@ -51,6 +51,7 @@ void PageWarmer::start(std::size_t rows, std::size_t window) {
     rows_ = rows;
     window_ = std::max<std::size_t>(window, 1);
     reached_ = 0;
+    told_ = 0;
     stopping_ = false;
     try {
         thread_ = std::thread([this] { run(); });
@@ -61,6 +62,12 @@ void PageWarmer::start(std::size_t rows, std::size_t window) {
 
 void PageWarmer::reached(std::size_t row) {
     if (!thread_.joinable()) return;
+    // A wake costs the filler a system call, so the warmer is woken only
+    // once the filler has used half the window since the last wake: it
+    // then has a stretch worth waking for, and still stays half a window
+    // ahead.
+    if (row < told_ + window_ / 2 && row < rows_) return;
+    told_ = row;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         reached_ = row;

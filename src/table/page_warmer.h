@@ -51,6 +51,7 @@ private:
     std::vector<Block> blocks_;
     std::size_t rows_ = 0;
     std::size_t window_ = 0;
+    std::size_t told_ = 0;      // the row the warmer last heard of (the filler's)
     std::mutex mutex_;
     std::condition_variable moved_;
     std::size_t reached_ = 0;   // under mutex_
