@@ -108,7 +108,7 @@ void write_table_file(const std::string& path, const std::vector<FieldDef>& fiel
     }
     out += '\x0D';
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        out += deleted[r] ? '*' : ' ';
+        out += r < deleted.size() && deleted[r] ? '*' : ' ';
         for (std::size_t i = 0; i < fields.size(); ++i)
             append_field(out, fields[i], rows, r, static_cast<int>(i));
         file.maybe_flush();

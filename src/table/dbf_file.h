@@ -24,6 +24,8 @@ namespace sped::table {
 // Writes the table file, replacing any file of that name once the new one
 // is whole; RuntimeFailure (naming the file and the system's reason) when it
 // cannot be written, and the file of that name then stays as it was.
+// `deleted` holds the deletion marks by record as far as the last marked
+// one; the records after it are not deleted.
 void write_table_file(const std::string& path, const std::vector<FieldDef>& fields,
                       const RowStore& rows, const std::vector<std::uint8_t>& deleted);
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "common/failure.h"
-#include "table/page_warmer.h"
 
 namespace sped::table {
 
@@ -172,7 +171,9 @@ void KeyIndex::rebuild() {
         make_entry(static_cast<std::uint32_t>(i + 1), entries_.data() + i * stride_);
     sort_entries(entries_);
     queued_.clear();
-    is_queued_.assign(n, false);
+    is_queued_.clear();
+    run_from_ = 1;
+    run_to_ = 0;
     changed();
 }
 
@@ -182,33 +183,42 @@ void KeyIndex::clear() {
     entries_.shrink_to_fit();
     queued_.clear();
     is_queued_.clear();
-}
-
-void KeyIndex::reserve(std::size_t records) {
-    queued_.reserve(records);
-    is_queued_.reserve(records);
-}
-
-void KeyIndex::warm_reserved(PageWarmer& warmer) const {
-    warmer.add(queued_.data(), queued_.capacity() * sizeof(std::uint32_t));
+    run_from_ = 1;
+    run_to_ = 0;
 }
 
 void KeyIndex::added(std::uint32_t recno) {
-    if (is_queued_.size() + 1 == recno) {
-        is_queued_.push_back(true);
-    } else {
-        if (is_queued_.size() < recno) is_queued_.resize(recno, false);
-        is_queued_[recno - 1] = true;
+    if (run_from_ > run_to_) {
+        run_from_ = run_to_ = recno;
+        return;
     }
-    queued_.push_back(recno);
+    if (recno == run_to_ + 1) {
+        run_to_ = recno;
+        return;
+    }
+    if (is_queued(recno)) return;
+    queue_run_singly();
+    run_from_ = run_to_ = recno;
+}
+
+void KeyIndex::queue_run_singly() {
+    if (run_from_ > run_to_) return;
+    if (is_queued_.size() < run_to_) is_queued_.resize(run_to_, false);
+    for (std::uint32_t r = run_from_; r <= run_to_; ++r) {
+        is_queued_[r - 1] = true;
+        queued_.push_back(r);
+    }
+    run_from_ = 1;
+    run_to_ = 0;
 }
 
 void KeyIndex::key_changing(std::uint32_t recno) {
-    if (is_queued_[recno - 1]) return;  // enters the order under whatever key it has then
+    if (is_queued(recno)) return;  // enters the order under whatever key it has then
     const std::size_t p = position(recno);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(p * stride_),
                    entries_.begin() + static_cast<std::ptrdiff_t>((p + 1) * stride_));
     changed();
+    if (is_queued_.size() < recno) is_queued_.resize(recno, false);
     is_queued_[recno - 1] = true;
     queued_.push_back(recno);
 }
@@ -306,14 +316,19 @@ void KeyIndex::remember(std::uint64_t h, const unsigned char* k, std::size_t m, 
 }
 
 void KeyIndex::merge_queued() {
-    if (queued_.empty()) return;
+    const std::size_t run = run_from_ > run_to_ ? 0 : std::size_t{run_to_} - run_from_ + 1;
+    if (queued_.empty() && run == 0) return;
     changed();
-    std::vector<unsigned char> added(queued_.size() * stride_);
+    std::vector<unsigned char> added((queued_.size() + run) * stride_);
     for (std::size_t i = 0; i < queued_.size(); ++i) {
         make_entry(queued_[i], added.data() + i * stride_);
         is_queued_[queued_[i] - 1] = false;
     }
+    for (std::size_t i = 0; i < run; ++i)
+        make_entry(run_from_ + static_cast<std::uint32_t>(i), added.data() + (queued_.size() + i) * stride_);
     queued_.clear();
+    run_from_ = 1;
+    run_to_ = 0;
     sort_entries(added);
     const std::size_t q = added.size() / stride_;
     const std::size_t n = entries_.size() / stride_;

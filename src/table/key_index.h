@@ -12,7 +12,9 @@
 //
 // Appends and moved keys are queued and merged in before the order is next
 // read, so a bulk append costs one sort and one merge, not a shifting insert
-// per row. Record numbers here are 1-based.
+// per row. Appends queue as one run of record numbers, so a table of a
+// million rows whose order is never read stores nothing per row for it.
+// Record numbers here are 1-based.
 //
 // A small index that is sought many times without changing (a chart of
 // accounts looked up for every journal line) also gets a hash of its
@@ -43,10 +45,6 @@ public:
     void rebuild();                        // over every record
     void clear();                          // no records
     void added(std::uint32_t recno);       // a record appended after the last
-    // Room for this many records appended in bulk, and that room, to be
-    // warmed ahead of the appends.
-    void reserve(std::size_t records);
-    void warm_reserved(PageWarmer& warmer) const;
     // Call before the key of a record changes: the record leaves the order
     // and is queued to enter again under its new key.
     void key_changing(std::uint32_t recno);
@@ -85,6 +83,12 @@ private:
     // strictly, above) the m bytes at k.
     std::size_t lower_bound_key(const unsigned char* k, std::size_t m, bool strictly) const;
     void merge_queued();
+    bool is_queued(std::uint32_t recno) const {
+        return (recno >= run_from_ && recno <= run_to_) ||
+               (recno <= is_queued_.size() && is_queued_[recno - 1]);
+    }
+    // Moves the queued run into the queue of single records.
+    void queue_run_singly();
     void changed();  // the order changed: the hash of whole keys is stale
     // The place of the first entry whose whole key is k, when the hash of
     // whole keys is in use; -1 when not in use, -2 for no such key.
@@ -107,8 +111,11 @@ private:
     const CodePage& cp_;
     std::string file_;
     std::vector<unsigned char> entries_;   // the merged order
-    PodArray<std::uint32_t> queued_;       // grows in place, as the rows do
-    std::vector<bool> is_queued_;          // by record number - 1
+    // Queued: the records of the run from run_from_ to run_to_ (none when
+    // run_from_ > run_to_), and those of queued_, marked in is_queued_.
+    std::uint32_t run_from_ = 1, run_to_ = 0;
+    std::vector<std::uint32_t> queued_;
+    std::vector<bool> is_queued_;          // by record number - 1, as far as the last marked
     std::vector<std::uint32_t> hash_;      // place + 1 of the first of each key; 0 empty
     std::size_t seeks_unchanged_ = 0;      // text seeks since the last change
     struct Recall {

@@ -85,6 +85,9 @@ public:
     std::string alias_;
     const CodePage& cp_;
     RowStore rows_;
+    // The deletion marks, by record number - 1, as far as the last record
+    // ever marked: the records after it are not deleted. Most tables never
+    // have a record marked, so an append stores nothing here.
     std::vector<std::uint8_t> deleted_;
     std::unique_ptr<KeyIndex> index_;
     std::size_t record_width_ = 0;
@@ -137,7 +140,6 @@ public:
 
     void appended() {
         ++changes_;
-        deleted_.push_back(0);
         const auto recno = static_cast<std::uint32_t>(count());
         if (index_) index_->added(recno);
         cur_ = recno;
@@ -363,14 +365,10 @@ void Table::append() {
 
 void Table::reserve(std::size_t records) {
     store_->rows_.reserve(records);
-    store_->deleted_.reserve(records);
-    if (store_->index_) store_->index_->reserve(records);
 }
 
 void Table::warm_reserved(PageWarmer& warmer) const {
     store_->rows_.warm_reserved(warmer);
-    warmer.add(store_->deleted_.data(), store_->deleted_.capacity());
-    if (store_->index_) store_->index_->warm_reserved(warmer);
 }
 
 void Table::begin_row() { store_->rows_.begin_record(); }
@@ -431,21 +429,22 @@ void Table::mark_deleted() {
     TableStore& s = *store_;
     if (s.cur_ == 0) return;
     ++s.changes_;
+    if (s.deleted_.size() < s.cur_) s.deleted_.resize(s.cur_, 0);
     s.deleted_[s.cur_ - 1] = 1;
 }
 
 bool Table::deleted() const {
     const TableStore& s = *store_;
-    return s.cur_ != 0 && s.deleted_[s.cur_ - 1] != 0;
+    return s.cur_ != 0 && s.cur_ <= s.deleted_.size() && s.deleted_[s.cur_ - 1] != 0;
 }
 
 void Table::pack() {
     TableStore& s = *store_;
-    std::vector<std::uint8_t> keep(s.deleted_.size());
-    for (std::size_t i = 0; i < keep.size(); ++i) keep[i] = s.deleted_[i] ? 0 : 1;
+    std::vector<std::uint8_t> keep(s.rows_.size(), 1);
+    for (std::size_t i = 0; i < s.deleted_.size(); ++i) keep[i] = s.deleted_[i] ? 0 : 1;
     ++s.changes_;
     s.rows_.keep_only(keep);
-    s.deleted_.assign(s.rows_.size(), 0);
+    s.deleted_.clear();
     if (s.index_) s.index_->rebuild();
     go_top();
 }

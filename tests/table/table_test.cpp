@@ -361,6 +361,37 @@ TEST_F(TableTest, DeleteMarksStayVisibleUntilPack) {
     EXPECT_EQ(t.recno(), 2);
 }
 
+// Records appended after the last mark, and those of a packed table, are
+// not deleted; a mark on the last record reaches no record appended later.
+TEST_F(TableTest, MarksReachOnlyTheRecordsMarked) {
+    add_codes({"A", "B", "C"});
+    t.create_index("k", code);
+    t.go_to(1);
+    t.mark_deleted();
+    add_codes({"D"});
+    auto marks = [&] {
+        std::vector<bool> out;
+        for (long r = 1; r <= t.count(); ++r) {
+            t.go_to(r);
+            out.push_back(t.deleted());
+        }
+        return out;
+    };
+    EXPECT_EQ(marks(), (std::vector<bool>{true, false, false, false}));
+    t.pack();
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, false}));
+    t.go_to(3);
+    t.mark_deleted();
+    add_codes({"E"});
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, true, false}));
+    t.pack();
+    std::vector<std::string> left;
+    for (t.go_top(); !t.eof(); t.skip()) left.emplace_back(trim(t.text(code)));
+    EXPECT_EQ(left, (std::vector<std::string>{"B", "C", "E"}));
+    EXPECT_TRUE(t.seek("E"));
+    EXPECT_EQ(t.recno(), 3);
+}
+
 TEST_F(TableTest, ZapEmptiesTableAndIndex) {
     add_codes({"A", "B"});
     t.create_index("k", code);
