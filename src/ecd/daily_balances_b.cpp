@@ -1,6 +1,7 @@
 #include "ecd/daily_balances_b.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "common/number.h"
@@ -8,6 +9,7 @@
 #include "common/text.h"
 #include "ecd/account_sums.h"
 #include "ecd/journal_days.h"
+#include "ecd/lines_ahead.h"
 #include "run/journal_columns.h"
 #include "ecd/month_head.h"
 #include "records/format.h"
@@ -25,59 +27,73 @@ int bar_position(long k, double total) {
 
 }  // namespace
 
-void write_day_lines(Run& run, DailyBalances& days, Date day) {
-    auto moved = [&](long r) { return days.debit[r - 1] != 0 || days.credit[r - 1] != 0; };
-    if (std::none_of(days.posted.begin(), days.posted.end(), moved)) return;
+namespace {
+
+// The day's I300 line and one I310 line per account with a debit or a
+// credit, in code order, each given to add(line); nothing on a day without
+// movement.
+template <class Add>
+void day_lines(records::RecordBuilder& rec, const DailyBalances& days, DaySums& s, Date day, Add&& add) {
+    auto moved = [&](long r) { return s.debit[r - 1] != 0 || s.credit[r - 1] != 0; };
+    if (std::none_of(s.posted.begin(), s.posted.end(), moved)) return;
     // Into code order: a day that names many of the accounts takes them
     // from a walk of the code order (when it holds every row), one that
     // names few sorts them.
-    if (days.by_place.size() == days.is_posted.size() && days.posted.size() * 16 >= days.by_place.size()) {
-        days.posted.clear();
+    if (days.by_place.size() == s.is_posted.size() && s.posted.size() * 16 >= days.by_place.size()) {
+        s.posted.clear();
         for (const long r : days.by_place)
-            if (days.is_posted[r - 1]) days.posted.push_back(r);
+            if (s.is_posted[r - 1]) s.posted.push_back(r);
     } else {
-        std::sort(days.posted.begin(), days.posted.end(),
+        std::sort(s.posted.begin(), s.posted.end(),
                   [&](long a, long b) { return days.place[a - 1] < days.place[b - 1]; });
     }
-    records::RecordBuilder rec(run);
-    ANEXAI_300(run, rec.build("I300", {FRETDATA(day)}));
+    add(rec.build("I300", {FRETDATA(day)}));
     std::string debit, credit;
-    for (long r : days.posted) {
+    for (long r : s.posted) {
         if (!moved(r)) continue;
         debit.clear();
-        append_masc_val(debit, CentsField::value_of(days.debit[r - 1]));
+        append_masc_val(debit, CentsField::value_of(s.debit[r - 1]));
         credit.clear();
-        append_masc_val(credit, CentsField::value_of(days.credit[r - 1]));
-        ANEXAI_300(run, rec.build("I310", {days.shown_code[static_cast<std::size_t>(r - 1)], "", debit, credit}));
-    }
-}
-
-namespace {
-
-// Adds the amount to the day's sum of the leg's account, when BALDIA has it.
-void post(DailyBalances& days, std::uint32_t row, const CentsField& field, std::vector<std::int64_t>& sums,
-          double amount, std::string& scratch) {
-    if (row == 0) return;
-    sums[row - 1] = field.add(sums[row - 1], amount, scratch);
-    if (!days.is_posted[row - 1]) {
-        days.is_posted[row - 1] = 1;
-        days.posted.push_back(row);
+        append_masc_val(credit, CentsField::value_of(s.credit[r - 1]));
+        add(rec.build("I310", {days.shown_code[static_cast<std::size_t>(r - 1)], "", debit, credit}));
     }
 }
 
 }  // namespace
 
+void write_day_lines(Run& run, DailyBalances& days, Date day) {
+    records::RecordBuilder rec(run);
+    day_lines(rec, days, days.sums, day, [&](std::string_view line) { ANEXAI_300(run, line); });
+}
+
+namespace {
+
+// Adds the amount to the day's sum of the leg's account, when BALDIA has it.
+void post(DaySums& s, std::uint32_t row, const CentsField& field, std::vector<std::int64_t>& sums,
+          double amount, std::string& scratch) {
+    if (row == 0) return;
+    sums[row - 1] = field.add(sums[row - 1], amount, scratch);
+    if (!s.is_posted[row - 1]) {
+        s.is_posted[row - 1] = 1;
+        s.posted.push_back(row);
+    }
+}
+
+}  // namespace
+
+DaySums::DaySums(std::size_t rows) : is_posted(rows, 0), debit(rows, 0), credit(rows, 0), is_reset(rows, 0) {}
+
 void DailyBalances::write_into_table() {
-    for (long r : reset) {
-        if (is_posted[r - 1]) continue;
+    for (long r : sums.reset) {
+        if (sums.is_posted[r - 1]) continue;
         t.go_to(r);
         t.set(debito_b, 0.0);
         t.set(credito_b, 0.0);
     }
-    for (long r : posted) {
+    for (long r : sums.posted) {
         t.go_to(r);
-        t.set(debito_b, CentsField::value_of(debit[r - 1]));
-        t.set(credito_b, CentsField::value_of(credit[r - 1]));
+        t.set(debito_b, CentsField::value_of(sums.debit[r - 1]));
+        t.set(credito_b, CentsField::value_of(sums.credit[r - 1]));
     }
 }
 
@@ -86,14 +102,11 @@ DailyBalances::DailyBalances(Run& run, table::Table& baldia)
       conta(baldia.field("conta")),
       debito_b(baldia.field("debito_b")),
       credito_b(baldia.field("credito_b")),
-      is_posted(static_cast<std::size_t>(baldia.count()), 0),
       place(static_cast<std::size_t>(baldia.count()), 0),
       debit_cents(baldia.field_def(debito_b)),
       credit_cents(baldia.field_def(credito_b)),
-      debit(static_cast<std::size_t>(baldia.count()), 0),
-      credit(static_cast<std::size_t>(baldia.count()), 0),
       shown_code(static_cast<std::size_t>(baldia.count())),
-      is_reset(static_cast<std::size_t>(baldia.count()), 0) {
+      sums(static_cast<std::size_t>(baldia.count())) {
     long p = 0;
     by_place.reserve(place.size());
     for (t.go_top(); !t.eof(); t.skip()) {
@@ -163,58 +176,148 @@ DailyBalances B_BALINICIA(Run& run) {
     return DailyBalances(run, t);
 }
 
-void B_BALDIA(Run& run, DailyBalances& days, Date day) {
-    SPED_PROC(run, "B_BALDIA");
-    // 1. Every row to zero: only the rows posted to can be non-zero.
-    for (long r : days.posted) {
-        if (!days.is_reset[r - 1]) {
-            days.is_reset[r - 1] = 1;
-            days.reset.push_back(r);
-        }
-        days.is_posted[r - 1] = 0;
-        days.debit[r - 1] = days.credit[r - 1] = 0;
-    }
-    days.posted.clear();
+namespace {
 
-    // 2, 3. The journal, the day on the status line, the bar at 0.
+// Step 1 of a day: every row to zero; only the rows posted to can be non-zero.
+void reset_day(DaySums& s) {
+    for (long r : s.posted) {
+        if (!s.is_reset[r - 1]) {
+            s.is_reset[r - 1] = 1;
+            s.reset.push_back(r);
+        }
+        s.is_posted[r - 1] = 0;
+        s.debit[r - 1] = s.credit[r - 1] = 0;
+    }
+    s.posted.clear();
+}
+
+// Steps 2 to 4 as the window shows them: the day on the status line, the
+// bar at 0, then the positions of a pass over every journal line.
+table::Table& show_day(Run& run, DailyBalances& days, Date day) {
     table::Table& g = journal_by_date(run);
     run.ws.select(tables::BLOCO_G.area);
     ESTEXTO(run, "Balancete Diario - " + date_text(day));
     ESBARRA(run, 0);
-
-    // 4. The pass: the bar as a walk over every journal line draws it, and
-    // the sums of the day's lines, in record order, opening lines left out.
     if (!days.bar_known) {
         days.bar = walk_bar_positions(g.count(), run.st.MAXREG_G.get("MAXREG_G"));
         days.bar_known = true;
     }
     for (int p : days.bar) ESBARRA(run, p);
-    const JournalColumns& j = journal_columns(run);
+    return g;
+}
+
+// Step 4's sums: the day's lines in record order, opening lines left out.
+// Reads only the journal columns and `days`, so a helper thread may sum a
+// day of its own into sums of its own.
+void sum_day(const JournalColumns& j, const DailyBalances& days, DaySums& s, Date day) {
     std::string scratch;
     for (const std::uint32_t r : j.dated(day.serial(), day.serial())) {
         if (days.opening_code[j.history[r]]) continue;
         const double amount = j.amount(r);
-        post(days, days.row_of[j.debit[r]], days.debit_cents, days.debit, amount, scratch);
-        post(days, days.row_of[j.credit[r]], days.credit_cents, days.credit, amount, scratch);
+        post(s, days.row_of[j.debit[r]], days.debit_cents, s.debit, amount, scratch);
+        post(s, days.row_of[j.credit[r]], days.credit_cents, s.credit, amount, scratch);
     }
+}
+
+// BLOCO_G current in record order, as the pass leaves it.
+void end_day(table::Table& g) {
     g.set_order(0);
     g.go_to(g.count() + 1);
+}
+
+}  // namespace
+
+void B_BALDIA(Run& run, DailyBalances& days, Date day) {
+    SPED_PROC(run, "B_BALDIA");
+    reset_day(days.sums);
+    table::Table& g = show_day(run, days, day);
+    sum_day(journal_columns(run), days, days.sums, day);
+    end_day(g);
 }
 
 void B_FREGISTROI(Run& run) {
     SPED_PROC(run, "B_FREGISTROI");
     write_month_head(run, MonthBook::B);
     DailyBalances days = B_BALINICIA(run);
+    const Date first = run.st.DAP1.get("DAP1");
     const Date dap2 = run.st.DAP2.get("DAP2");
-    try {
-        for (Date day = run.st.DAP1.get("DAP1"); day <= dap2; day = day + 1) {
-            B_BALDIA(run, days, day);
-            write_day_lines(run, days, day);
+    // The days from DAP1 to DAP2; none without a first day to count from.
+    const std::size_t n = first.empty() || dap2 < first ? 0 : static_cast<std::size_t>(dap2.serial() - first.serial() + 1);
+    auto day_at = [&](std::size_t k) { return first + static_cast<int>(k); };
+    const JournalColumns& j = journal_columns(run);
+
+    LinesAhead ahead(run, j.size());
+    if (!ahead.helpers()) {
+        try {
+            for (Date day = first; day <= dap2; day = day + 1) {
+                B_BALDIA(run, days, day);
+                write_day_lines(run, days, day);
+            }
+        } catch (...) {
+            days.write_into_table();  // the work file shows the sums as the failure found them
+            throw;
         }
-    } catch (...) {
-        days.write_into_table();  // the work file shows the sums as the failure found them
-        throw;
+        days.write_into_table();
+        return;
     }
+
+    // Each day is summed from its own lines alone, so on helper threads the
+    // days are summed and their lines built in batches of a day each, each
+    // into the sums of its slot. The window shows each day just before its
+    // lines are appended, as the day's pass would.
+    DaySums& sums = days.sums;
+    std::vector<DaySums> slot_sums(ahead.slots(), DaySums(sums.is_posted.size()));
+    std::vector<records::RecordBuilder> builders(ahead.slots(), records::RecordBuilder(run));
+    long entered = -1, shown = -1;  // the last day whose showing began, and ended
+    try {
+        ahead.write(
+            tables::SPI_300, n,
+            [&](std::size_t k, std::size_t slot, LineBatch& out) {
+                DaySums& s = slot_sums[slot];
+                reset_day(s);
+                sum_day(j, days, s, day_at(k));
+                day_lines(builders[slot], days, s, day_at(k), [&](std::string_view line) { out.add(line); });
+            },
+            [&](std::size_t k) {
+                SPED_PROC(run, "B_BALDIA");
+                entered = static_cast<long>(k);
+                end_day(show_day(run, days, day_at(k)));
+                shown = entered;
+            });
+    } catch (...) {
+        // The daily table as the days up to the failure leave it, the
+        // failing day summed once more on this thread, so that a failure of
+        // its sums comes from where the day's pass meets it.
+        const std::exception_ptr failure = std::current_exception();
+        const long whole = entered > shown ? entered : shown;  // days summed in full before it
+        try {
+            for (long k = 0; k < whole; ++k) {
+                reset_day(sums);
+                sum_day(j, days, sums, day_at(static_cast<std::size_t>(k)));
+            }
+            if (whole >= 0) reset_day(sums);
+            if (entered == shown && shown >= 0) {
+                SPED_PROC(run, "B_BALDIA");
+                sum_day(j, days, sums, day_at(static_cast<std::size_t>(shown)));
+            }
+        } catch (...) {
+            days.write_into_table();
+            throw;
+        }
+        days.write_into_table();
+        std::rethrow_exception(failure);
+    }
+    // The daily table as the last day leaves it: that day's sums, zero on
+    // every row an earlier day named.
+    for (DaySums& s : slot_sums) {
+        reset_day(s);
+        for (long r : s.reset)
+            if (!sums.is_reset[r - 1]) {
+                sums.is_reset[r - 1] = 1;
+                sums.reset.push_back(r);
+            }
+    }
+    if (n > 0) sum_day(j, days, sums, day_at(n - 1));
     days.write_into_table();
 }
 

@@ -9,7 +9,10 @@
 // through the journal's date index in record order, so every sum is added
 // in the order of a pass over the whole journal and comes out the same to
 // the last bit; the status line and the progress bar still show the pass
-// of every day.
+// of every day. For a large journal the days are summed and their lines
+// built on helper threads, a day a batch, each into sums of its own; the
+// lines, the window and the table come out as the days one after another
+// give them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,12 +30,23 @@ namespace sped {
 // last day.
 void B_FREGISTROI(Run& run);
 
+// What a day's pass changes: the rows posted to since the last reset (only
+// they can be non-zero), the day's sums in whole cents (what the fields
+// store after every addition), and the rows posted to on an earlier day.
+struct DaySums {
+    explicit DaySums(std::size_t rows);
+    std::vector<long> posted;     // record numbers, each once
+    std::vector<char> is_posted;  // by record number - 1
+    std::vector<std::int64_t> debit, credit;  // the day's sums, by record number - 1
+    std::vector<long> reset;                  // rows posted to on an earlier day, each once
+    std::vector<char> is_reset;               // by record number - 1
+};
+
 // BALDIA and what the daily pass keeps between the days of a month part:
-// the rows posted to since the last reset (only they can be non-zero) and
 // each row's place in code order, so a day touches only its own rows; the
 // journal's account codes resolved to BALDIA rows and the opening history
-// codes, each once; each row's code as the I310 line shows it; the day's
-// sums in whole cents (what the fields store after every addition).
+// codes, each once; each row's code as the I310 line shows it; the sums of
+// the days so far.
 //
 // The sums reach BALDIA's fields when the month part ends or fails
 // (write_into_table), not day by day: nothing reads the fields in between,
@@ -48,8 +62,6 @@ struct DailyBalances {
 
     table::Table& t;
     table::Field conta, debito_b, credito_b;
-    std::vector<long> posted;     // record numbers, each once
-    std::vector<char> is_posted;  // by record number - 1
     std::vector<long> place;      // code-order place, by record number - 1
     std::vector<long> by_place;   // record numbers in code order
     std::vector<int> bar;         // the bar positions of one day's pass, computed once
@@ -58,10 +70,8 @@ struct DailyBalances {
     std::vector<std::uint32_t> row_of;  // by account id of the journal columns
     std::vector<char> opening_code;     // by history id
     CentsField debit_cents, credit_cents;
-    std::vector<std::int64_t> debit, credit;  // the day's sums, by record number - 1
-    std::vector<std::string> shown_code;      // trim(conta), by record number - 1
-    std::vector<long> reset;                  // rows posted to on an earlier day, each once
-    std::vector<char> is_reset;               // by record number - 1
+    std::vector<std::string> shown_code;  // trim(conta), by record number - 1
+    DaySums sums;
 };
 
 // Creates BALDIA afresh in area 9 from the chart BLOCO_E, in code order,

@@ -11,7 +11,8 @@ LinesAhead::LinesAhead(Run& run, std::size_t journal_lines)
       slots_(2 * static_cast<std::size_t>(threads_) + 2) {}
 
 void LinesAhead::write(const TableDef& target, std::size_t n,
-                       const std::function<void(std::size_t, std::size_t, LineBatch&)>& make) {
+                       const std::function<void(std::size_t, std::size_t, LineBatch&)>& make,
+                       const std::function<void(std::size_t)>& before) {
     std::vector<LineBatch> batches(slots_);
     // The batches fill blocks lent by the run, which keep their room from
     // one walk to the next.
@@ -38,6 +39,7 @@ void LinesAhead::write(const TableDef& target, std::size_t n,
     });
     for (std::size_t number = 0; number < n; ++number) {
         const LineBatch& batch = batches[work.take(number)];
+        if (before) before(number);
         if (LineBuffer* buffer = run_.line_buffers.of(target.area))
             buffer->append_block(batch.lines_);
         else

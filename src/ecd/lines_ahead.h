@@ -38,13 +38,17 @@ public:
     // Result slots of the batches in hand at once; make() is told its slot,
     // so per-slot scratch is never shared between threads.
     std::size_t slots() const { return slots_; }
+    // Whether the batches are built on helper threads.
+    bool helpers() const { return threads_ > 0; }
 
     // Builds batches 0 to n-1, make(batch, slot, out), and appends their
-    // lines to `target` in order. make must touch nothing the writer
-    // changes meanwhile. A batch that fails hands on the lines it made
-    // before the failure, then the failure.
+    // lines to `target` in order; before(batch), when given, runs on the
+    // writer's thread just before a batch's lines are appended. make must
+    // touch nothing the writer changes meanwhile. A batch that fails hands
+    // on the lines it made before the failure, then the failure.
     void write(const TableDef& target, std::size_t n,
-               const std::function<void(std::size_t batch, std::size_t slot, LineBatch& out)>& make);
+               const std::function<void(std::size_t batch, std::size_t slot, LineBatch& out)>& make,
+               const std::function<void(std::size_t batch)>& before = {});
 
 private:
     Run& run_;

@@ -155,5 +155,54 @@ TEST(BookBDays, TheDailyTableEndsWithTheLastDaysSums) {
     EXPECT_EQ(rows, expected);
 }
 
+// Days summed and their lines built on helper threads give what the days
+// one after another give: the same lines, the same status texts and bar
+// positions, and the same daily table at the end of the month part.
+TEST(BookBDays, DaysOnHelperThreadsAsOneAfterAnother) {
+    struct Outcome {
+        std::vector<std::string> lines;
+        std::vector<ui::WindowEvent> events;
+        std::vector<DayRow> table;
+    };
+    auto month = [](std::size_t helpers_from) {
+        MonthRun f;
+        f.run.st.settings.helpers_from_lines = helpers_from;
+        f.account("1", "S");
+        for (int a = 1; a <= 12; ++a) f.account("111" + std::to_string(10 + a), "A", "1", "2");
+        f.history("900", "ABERTURA");
+        f.history("901", "ENCERRAMENTO");
+        f.period(ymd(2019, 3, 1), ymd(2019, 3, 31));
+        // Days 1 to 27 and 31 with lines, some days with few accounts and
+        // some with many, opening and closing lines among them; 28 to 30
+        // without.
+        for (int k = 0; k < 600; ++k) {
+            const int day = k % 50 == 7 ? 31 : k * 7 % 27 + 1;
+            const std::string debit = "111" + std::to_string(10 + (k % (day % 5 == 0 ? 12 : 2)) + 1);
+            const std::string credit = k % 3 == 0 ? "" : "111" + std::to_string(10 + (k * 5 % 12) + 1);
+            f.line(k + 1, ymd(2019, 3, day), debit, credit, k % 40 + 0.5, k % 17 == 0 ? "900" : k % 23 == 0 ? "901" : "");
+        }
+        f.win.events.clear();
+        f.run_b();
+        Outcome o{f.store({"I3"}), f.win.events, {}};
+        table::Table& t = f.run.ws.area(tables::BALDIA.area);
+        const table::Field conta = t.field("conta"), debit = t.field("debito_b"), credit = t.field("credito_b");
+        for (t.go_top(); !t.eof(); t.skip())
+            o.table.push_back({std::string(t.text(conta)), std::string(trim(t.padded(debit))),
+                               std::string(trim(t.padded(credit)))});
+        return o;
+    };
+    const Outcome one = month(std::size_t{1} << 30);
+    const Outcome helpers = month(1);
+    EXPECT_GT(one.lines.size(), 27u * 3);
+    EXPECT_EQ(helpers.lines, one.lines);
+    EXPECT_EQ(helpers.table, one.table);
+    ASSERT_EQ(helpers.events.size(), one.events.size());
+    for (std::size_t i = 0; i < one.events.size(); ++i) {
+        EXPECT_EQ(helpers.events[i].kind, one.events[i].kind) << i;
+        EXPECT_EQ(helpers.events[i].text, one.events[i].text) << i;
+        EXPECT_EQ(helpers.events[i].position, one.events[i].position) << i;
+    }
+}
+
 }  // namespace
 }  // namespace sped::test
