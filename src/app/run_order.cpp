@@ -5,6 +5,7 @@
 #include "input/loading.h"
 #include "run/error_table.h"
 #include "run/files.h"
+#include "run/journal_columns.h"
 #include "run/line_store.h"
 #include "run/output_file.h"
 #include "run/release.h"
@@ -80,6 +81,9 @@ void FINICIA(Run& run) {
     ABREBLOCO(run);
     create_error_table(run);
     VERIST000(run);
+    // An ECD's writer walks the journal by date: the order is worked out
+    // beside the checks.
+    if (equals(run.st.VTRATA, "S") && run.journal.columns) run.journal.columns->order_ahead();
 
     // 7. The checks, in letter order; none stops the run.
     VERIFICA_A(run);

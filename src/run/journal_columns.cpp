@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "common/tables.h"
 #include "table/table.h"
@@ -140,7 +141,29 @@ void JournalColumns::add_amount(double a) {
     amount_doubles.push_back(a);
 }
 
+JournalColumns::~JournalColumns() {
+    if (orderer_.joinable()) orderer_.join();
+}
+
+void JournalColumns::order_ahead() {
+    // A short journal is ordered sooner than a thread starts.
+    constexpr std::size_t kAheadFrom = 16384;
+    if (ordered_ || orderer_.joinable() || size() < kAheadFrom) return;
+    try {
+        orderer_ = std::thread([this] {
+            try {
+                by_date_ = order_by_date(date);
+                ordered_ = true;
+            } catch (...) {
+                // Left to date_order(), which meets the same failure on its caller's thread.
+            }
+        });
+    } catch (const std::system_error&) {
+    }
+}
+
 const std::vector<std::uint32_t>& JournalColumns::date_order() const {
+    if (orderer_.joinable()) orderer_.join();
     if (!ordered_) {
         by_date_ = order_by_date(date);
         ordered_ = true;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/cents.h"
@@ -38,6 +39,11 @@ private:
 };
 
 struct JournalColumns {
+    JournalColumns() = default;
+    ~JournalColumns();  // waits for the date order begun by order_ahead
+    JournalColumns(const JournalColumns&) = delete;
+    JournalColumns& operator=(const JournalColumns&) = delete;
+
     // Row r is the record number r + 1 of BLOCO_G.
     std::size_t size() const { return date.size(); }
     std::vector<std::int32_t> date;   // "data" as a day serial (campo03 holds the same date)
@@ -64,12 +70,17 @@ struct JournalColumns {
     // date first), rows of one date in record order. Made on first use,
     // since only some walks need it.
     const std::vector<std::uint32_t>& date_order() const;
+    // Begins the date order on a thread of its own, for walks still to
+    // come; the columns must not change from now on. date_order() then
+    // waits for it (or works it out itself when no thread could be had).
+    void order_ahead();
     // The part of the date order dated from `from` to `to`, both included.
     std::span<const std::uint32_t> dated(std::int32_t from, std::int32_t to) const;
 
 private:
     mutable std::vector<std::uint32_t> by_date_;
     mutable bool ordered_ = false;
+    mutable std::thread orderer_;  // writes by_date_ and ordered_ until joined
 };
 
 // The columns of the run's BLOCO_G, read on the first call and read again

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,8 @@ TEST(Verist000, FillsTheJournalColumnsAsTheTableHoldsThem) {
     table::Table& g = f.block('G');
     ASSERT_EQ(g.count(), 4);
     ASSERT_TRUE(f.run.journal.columns);  // left by the parse
-    const JournalColumns parsed = journal_columns(f.run);
+    const std::shared_ptr<const JournalColumns> kept = f.run.journal.columns;
+    const JournalColumns& parsed = *kept;
     f.run.journal = JournalCache{};
     const JournalColumns& read = journal_columns(f.run);   // read from the table
     ASSERT_EQ(parsed.size(), 4u);

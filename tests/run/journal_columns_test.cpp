@@ -2,6 +2,9 @@
 // sharing one id, and a fresh read once the journal has changed.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "common/tables.h"
 #include "run/journal_columns.h"
 #include "support/test_run.h"
@@ -90,6 +93,27 @@ TEST(JournalColumns, DateOrderAndCentsAsTheDateIndexAndTheFieldHoldThem) {
     EXPECT_TRUE(days(4, 9).empty());
     EXPECT_EQ(j.amount_cents, (std::vector<std::int64_t>{125, 200, 300, 400, 500}));
     EXPECT_TRUE(j.in_cents());
+}
+
+// The date order begun on a thread of its own ahead of the walks is the
+// order worked out when first asked for: by date, then record order.
+TEST(JournalColumns, DateOrderWorkedOutAheadIsTheSame) {
+    auto columns = [] {
+        auto j = std::make_unique<JournalColumns>();
+        for (std::int32_t r = 0; r < 40000; ++r) j->date.push_back(700000 + (r * 7919) % 365);
+        return j;
+    };
+    const std::unique_ptr<JournalColumns> ahead = columns(), asked = columns();
+    ahead->order_ahead();
+    const std::vector<std::uint32_t>& order = ahead->date_order();
+    EXPECT_EQ(order, asked->date_order());
+    ASSERT_EQ(order.size(), 40000u);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const std::int32_t a = ahead->date[order[i - 1]], b = ahead->date[order[i]];
+        ASSERT_TRUE(a < b || (a == b && order[i - 1] < order[i])) << i;
+    }
+    // Begun and never asked for: the columns wait for it when they go.
+    columns()->order_ahead();
 }
 
 // Amounts stay in cents until one is not a whole number of cents below
