@@ -1,78 +1,22 @@
 #pragma once
 // A long walk that posts journal legs into sums of whole cents (CentsSums),
 // worked by helper threads in stretches of its positions instead of in walk
-// order. Whole cents add exactly in any order, so when no partial sum of any
-// row, in any order of its legs, can leave its field, the sums come out as
-// the walk in order leaves them. Otherwise nothing changes, and the caller
-// walks in order and fails where that walk fails.
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
+// order (run/stretch_sums.h). When no partial sum of any row, in any order
+// of its legs, can leave its field, the sums come out as the walk in order
+// leaves them. Otherwise nothing changes, and the caller walks in order and
+// fails where that walk fails.
 #include <span>
-#include <vector>
 
-#include "common/ordered_work.h"
 #include "ecd/account_sums.h"
 #include "run/run.h"
+#include "run/stretch_sums.h"
 
 namespace sped {
 
-// What the legs of a stretch add to each sum of each row: their net amount
-// (wrapping, so exact whenever the magnitude is), the magnitude of their
-// amounts (held at kMostMagnitude once beyond, more than any field holds)
-// and whether any leg came.
-class StretchSums {
-public:
-    static constexpr std::uint64_t kMostMagnitude = std::uint64_t{1} << 62;
-
-    // Zero sums for `sums` sums of `rows` rows.
-    void size(std::size_t sums, std::size_t rows);
-    void add(std::size_t sum, std::uint32_t row, std::int64_t cents) {
-        const std::size_t at = sum * rows_ + row;
-        net_[at] += static_cast<std::uint64_t>(cents);
-        magnitude_[at] = std::min(magnitude_[at] + static_cast<std::uint64_t>(cents < 0 ? -cents : cents),
-                                  kMostMagnitude);
-        touched_[at] = 1;
-    }
-    // Adds another stretch's sums, of the same size.
-    void add(const StretchSums& other);
-    // The magnitude of a row's legs for a sum (kMostMagnitude or more: beyond).
-    std::uint64_t magnitude(std::size_t sum, std::uint32_t row) const { return magnitude_[sum * rows_ + row]; }
-
-    // Whether no partial sum can leave its field, from what `sums` hold now.
-    bool fits(std::span<CentsSums* const> sums) const;
-    // Adds the net amounts into `sums`.
-    void add_into(std::span<CentsSums* const> sums) const;
-
-private:
-    std::size_t rows_ = 0;
-    std::vector<std::uint64_t> net_, magnitude_;  // by sum, then row
-    std::vector<char> touched_;
-};
-
-// The legs of positions 0 to n-1, post(i, add) giving position i's legs to
-// add(sum, row, cents), summed into `total` (`sums` sums of `rows` rows) by
-// helper threads, a stretch each, for a walk of Settings::helpers_from_lines
-// positions or more; false, and nothing summed, for a shorter walk or
-// where no helper can run.
-template <class Post>
-bool sum_ahead(Run& run, std::size_t n, std::size_t sums, std::size_t rows, const Post& post, StretchSums& total) {
-    const unsigned threads = OrderedWork::threads_for(kMostHelpers);
-    if (threads == 0 || sums == 0 || n < run.st.settings.helpers_from_lines) return false;
-    // A stretch a thread, each into zero sums of its own: with as many
-    // slots as items, every slot holds one item.
-    std::vector<StretchSums> stretches(threads);
-    for (StretchSums& s : stretches) s.size(sums, rows);
-    total.size(sums, rows);
-    OrderedWork work(threads, threads, threads, [&](std::size_t i, std::size_t slot) {
-        StretchSums& s = stretches[slot];
-        const std::size_t to = n * (i + 1) / threads;
-        for (std::size_t p = n * i / threads; p < to; ++p)
-            post(p, [&](std::size_t sum, std::uint32_t row, std::int64_t cents) { s.add(sum, row, cents); });
-    });
-    for (std::size_t i = 0; i < threads; ++i) total.add(stretches[work.take(i)]);
-    return true;
-}
+// Whether no partial sum can leave its field, from what `sums` hold now.
+bool fits(const StretchSums& stretch, std::span<CentsSums* const> sums);
+// Adds the net amounts into `sums`.
+void add_into(const StretchSums& stretch, std::span<CentsSums* const> sums);
 
 // The walk over positions 0 to n-1 posted into `sums` so (sum_ahead). True
 // when the sums were posted so; false when the walk is to be made in order.
@@ -80,8 +24,8 @@ template <class Post>
 bool post_ahead(Run& run, std::size_t n, std::span<CentsSums* const> sums, const Post& post) {
     if (sums.empty()) return false;
     StretchSums total;
-    if (!sum_ahead(run, n, sums.size(), sums.front()->rows(), post, total) || !total.fits(sums)) return false;
-    total.add_into(sums);
+    if (!sum_ahead(run, n, sums.size(), sums.front()->rows(), post, total) || !fits(total, sums)) return false;
+    add_into(total, sums);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "records/line_append.h"
 #include "records/record.h"
 #include "run/journal_columns.h"
+#include "run/stretch_sums.h"
 
 namespace sped {
 
@@ -40,6 +41,20 @@ void add(std::int64_t& sum, std::int64_t cents, table::Table& balan, long recno,
         balan.go_to(recno);
         balan.set(f, amount_of(sum));
     }
+}
+
+// The three sums of a row, as places in StretchSums.
+enum Sum : std::size_t { kSaldo, kDebito, kCredito };
+
+// Whether no partial sum of the legs summed apart, starting from zero, can
+// leave the fields: every row's legs, without their signs, add up to a
+// value either sign of the field holds.
+bool within_fields(const StretchSums& ahead) {
+    for (const Sum k : {kSaldo, kDebito, kCredito})
+        for (std::uint32_t row = 0; row < ahead.rows(); ++row)
+            if (ahead.touched(k, row) && ahead.magnitude(k, row) > static_cast<std::uint64_t>(-kLeastCents))
+                return false;
+    return true;
 }
 
 // The history class of a journal line's code: opening when it is part of
@@ -173,10 +188,11 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
                                                          : kRegular;
     }
     const std::int32_t first = start.serial(), last = end.serial();
-    for (std::size_t r = 0; r < j.size(); ++r) {
+    // Line r's legs, add(sum, recno, cents), as steps 4.1 to 4.3 take them.
+    auto legs = [&](std::size_t r, auto add) {
         // 4.1
         const std::int32_t date = j.date[r];
-        if (date > last) continue;
+        if (date > last) return;
         const HistoryClass c = class_of[j.history[r]];
         const bool opening = date < first || c == kOpening;
         const bool closing = !opening && c == kClosing;
@@ -185,15 +201,34 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
         // 4.2 and 4.3: the debit leg adds, the credit leg subtracts from
         // the opening balance or adds to the credits.
         if (const std::uint32_t recno = row_of[j.debit[r]]; recno != 0) {
-            RowSums& row = sums[recno];
-            if (opening) add(row.saldo, cents, balan, recno, b.saldo);
-            else if (!(closing && result_nature[recno])) add(row.debito, cents, balan, recno, b.debito_b);
+            if (opening) add(kSaldo, recno, cents);
+            else if (!(closing && result_nature[recno])) add(kDebito, recno, cents);
         }
         if (const std::uint32_t recno = row_of[j.credit[r]]; recno != 0) {
-            RowSums& row = sums[recno];
-            if (opening) add(row.saldo, -cents, balan, recno, b.saldo);
-            else if (!(closing && result_nature[recno])) add(row.credito, cents, balan, recno, b.credito_b);
+            if (opening) add(kSaldo, recno, -cents);
+            else if (!(closing && result_nature[recno])) add(kCredito, recno, cents);
         }
+    };
+    // A long journal is summed by helper threads, a stretch each, when no
+    // partial sum of any row, in any order of its legs, can leave the
+    // fields; otherwise line by line in record order, each sum checked
+    // after every addition.
+    StretchSums ahead;
+    if (sum_ahead(run, j.size(), 3, sums.size(), legs, ahead) && within_fields(ahead)) {
+        for (std::uint32_t recno = 1; recno < sums.size(); ++recno) {
+            RowSums& row = sums[recno];
+            row.saldo = ahead.net(kSaldo, recno);
+            row.debito = ahead.net(kDebito, recno);
+            row.credito = ahead.net(kCredito, recno);
+        }
+    } else {
+        for (std::size_t r = 0; r < j.size(); ++r)
+            legs(r, [&](Sum k, std::uint32_t recno, std::int64_t cents) {
+                RowSums& row = sums[recno];
+                if (k == kSaldo) add(row.saldo, cents, balan, recno, b.saldo);
+                else if (k == kDebito) add(row.debito, cents, balan, recno, b.debito_b);
+                else add(row.credito, cents, balan, recno, b.credito_b);
+            });
     }
 
     // 5. The sums into their fields; rows zero by themselves deleted.

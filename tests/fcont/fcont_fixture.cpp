@@ -64,12 +64,12 @@ std::string convert(const std::string& export_text) {
     return out;
 }
 
-InProcess convert_in_process(const std::string& export_text) {
+InProcess convert_in_process(const std::string& export_text, const Settings& settings) {
     InProcess result;
     TempDir dir;
     write_file("export.txt", export_text);
     ui::RecordingWindow window;
-    Run run(window, Settings{});
+    Run run(window, settings);
     run.st.VARQ_I = "export.txt";
     run.st.VARQ_E = "out.txt";
     raw_import(run);

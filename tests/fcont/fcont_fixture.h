@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_state.h"
 #include "support/test_support.h"
 
 namespace sped::test {
@@ -42,7 +43,7 @@ struct InProcess {
     std::vector<std::string> status;  // the status texts the writer showed
     std::vector<int> progress;        // the progress positions the writer drew
 };
-InProcess convert_in_process(const std::string& export_text);
+InProcess convert_in_process(const std::string& export_text, const Settings& settings = Settings{});
 
 // The lines of the output whose record id is one of the given ones.
 std::vector<std::string> lines_of(const std::string& output, std::initializer_list<const char*> ids);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/failure.h"
 #include "fcont/fcont_fixture.h"
 
 namespace sped::test {
@@ -138,6 +139,65 @@ TEST(FcontTrialBalance, EveryQuarterFindsTheRowsOfTheLegs) {
                   "|I155|21||20,00|D|0,00|0,00|20,00|D|",
                   "|I155|3||70,00|C|0,00|5,00|75,00|C|",
               }));
+}
+
+// The legs summed by helper threads, a stretch each, give every quarter the
+// sums of the walk line by line. A row whose legs could, in another order,
+// take a sum out of its field is summed line by line: it keeps its sums when
+// no partial sum leaves the field, and fails where the walk fails when one
+// does.
+TEST(FcontTrialBalance, LegsSummedOnHelperThreadsAsLineByLine) {
+    FcontExport e;
+    e.assessment = "T";
+    e.chart = {"1|CAIXA|A||1||01|01012019", "2|FORNECEDORES|A||1||02|01012019",
+               "3|CAPITAL|A||1||03|01012019", "4|RECEITAS|A||1||04|01012019",
+               "5|DESPESAS|A||1||05|01012019"};
+    for (int k = 0; k < 400; ++k) {
+        const int month = k % 12 + 1, day = k % 27 + 1;
+        const std::string date = (day < 10 ? "0" : "") + std::to_string(day) + (month < 10 ? "0" : "") +
+                                 std::to_string(month) + "2019";
+        const std::string debit = std::to_string(k % 5 + 1), credit = std::to_string((k % 5 + k % 3 + 2) % 5 + 1);
+        const std::string history = k % 7 == 0 ? "001" : k % 11 == 0 ? "002" : "";
+        e.journal.push_back(std::to_string(k + 1) + "|" + date + "|" + debit + "|" + credit + "|" + history + "|" +
+                            std::to_string(k % 90 + 1) + ",25|");
+    }
+    Settings helpers;
+    helpers.helpers_from_lines = 1;
+    const InProcess one = convert_in_process(e.text());
+    const InProcess ahead = convert_in_process(e.text(), helpers);
+    EXPECT_EQ(one.codes, std::vector<std::string>{});
+    EXPECT_EQ(lines_of(one.output, {"I155"}).size(), 12u);  // accounts 1 to 3, every quarter
+    EXPECT_EQ(ahead.output, one.output);
+    EXPECT_EQ(ahead.status, one.status);
+    EXPECT_EQ(ahead.progress, one.progress);
+
+    // Opening legs of 90 billion on account 1, one each way: the saldo
+    // comes back to zero, but its legs together are wider than the field.
+    FcontExport wide = e;
+    wide.journal.push_back("401|31122018|1|3||90000000000,00|");
+    wide.journal.push_back("402|31122018|3|1||90000000000,00|");
+    const InProcess wide_one = convert_in_process(wide.text());
+    EXPECT_EQ(convert_in_process(wide.text(), helpers).output, wide_one.output);
+    EXPECT_EQ(lines_of(wide_one.output, {"I155"}), lines_of(one.output, {"I155"}));
+
+    // Two credits of 60 billion to account 2's opening balance, then a debit
+    // of as much: the second credit takes the saldo past the widest
+    // negative sum of the field, though the saldo ends within it.
+    FcontExport failing = e;
+    failing.journal.push_back("401|31122018|3|2||60000000000,00|");
+    failing.journal.push_back("402|31122018|3|2||60000000000,00|");
+    failing.journal.push_back("403|31122018|2|3||60000000000,00|");
+    auto failure = [&](const Settings& settings) {
+        try {
+            convert_in_process(failing.text(), settings);
+        } catch (const RuntimeFailure& f) {
+            return std::string(f.what());
+        }
+        return std::string("no failure");
+    };
+    const std::string expected = failure(Settings{});
+    EXPECT_NE(expected, "no failure");
+    EXPECT_EQ(failure(helpers), expected);
 }
 
 }  // namespace
