@@ -37,9 +37,11 @@ bool JournalRows::holds(std::string_view line, long line_number) const {
 }
 
 void JournalRows::warm_reserved(table::PageWarmer& warmer) const {
-    warmer.add(lines_.data(), lines_.capacity() * sizeof(lines_[0]));
-    warmer.add(line_numbers_.data(), line_numbers_.capacity() * sizeof(line_numbers_[0]));
-    warmer.add(entry_numbers_.data(), entry_numbers_.capacity() * sizeof(entry_numbers_[0]));
+    // The room after the rows held: the warmer writes into none of them.
+    auto room = [&](const auto& a) { warmer.add(a.data() + a.size(), (a.capacity() - a.size()) * sizeof(a[0])); };
+    room(lines_);
+    room(line_numbers_);
+    room(entry_numbers_);
 }
 
 std::uint64_t JournalRows::add(std::string_view line, long line_number, double entry_number) {

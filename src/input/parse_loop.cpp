@@ -70,7 +70,7 @@ void VERIST000(Run& run) {
     g.warm_reserved(warmer);
     parser.warm_reserved(warmer);
     const bool helpers = most >= run.st.settings.helpers_from_lines;
-    if (most >= kWarmFrom) warmer.start(most, most / 16);
+    if (most >= kWarmFrom) warmer.start(most, most / 16, static_cast<std::size_t>(warm_step(most)));
     arq.go_top();
     ESBARRA(run, 0);
 

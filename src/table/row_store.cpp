@@ -194,7 +194,8 @@ std::string_view RowStore::view_text(std::string_view line, int i) const {
 }
 
 void RowStore::warm_reserved(PageWarmer& warmer) const {
-    warmer.add(offsets_.data(), offsets_.capacity() * sizeof(offsets_[0]));
+    // The room after the rows held: the warmer writes into none of them.
+    warmer.add(offsets_.data() + offsets_.size(), (offsets_.capacity() - offsets_.size()) * sizeof(offsets_[0]));
 }
 
 void RowStore::add_source(std::shared_ptr<const FileBytes> file) {
