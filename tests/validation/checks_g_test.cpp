@@ -229,5 +229,55 @@ TEST(VerificaG, EmptyJournal) {
     EXPECT_EQ(r.progress(), std::vector<int>{0});
 }
 
+// A journal checked on helper threads, in stretches of whole date runs,
+// gives the entries of the one pass in its order, the same bar and the same
+// rows the chart and the histories are left on. Every rule breaks
+// somewhere, and days fail to balance in every stretch, at its end too.
+TEST(VerificaG, OnHelperThreadsAsInOnePass) {
+    struct Outcome {
+        std::vector<Entry> entries;
+        std::vector<int> progress;
+        std::string chart_row, history_row;
+    };
+    auto check = [](std::size_t helpers_from) {
+        CheckRun r;
+        r.run.st.settings.helpers_from_lines = helpers_from;
+        chart(r);
+        double at = 10;
+        // Two lines of a day before, so that the thirds of the journal fall
+        // inside days.
+        line(r, at++, ymd(2019, 2, 28), "1.01", "2.01", 1);
+        line(r, at++, ymd(2019, 2, 28), "1.01", "2.01", 1);
+        for (int day = 1; day <= 24; ++day) {
+            const Date d = ymd(2019, 3, day);
+            // A one-sided debit first and, on most days, the credit that
+            // balances it last: a stretch that cut a day would see a part
+            // of it unbalanced.
+            line(r, at++, d, "1.01", "", 10.25 + day);
+            for (int k = 0; k < 6; ++k) line(r, at++, d, "1.01", "2.01", 3);
+            if (day % 6 == 1) line(r, at++, d, "9.99", "1", 4, "777");     // unknown, synthetic, history
+            if (day % 7 == 2) line(r, at++, d, "2.01", "1.01", 0);         // amount zero
+            if (day % 9 == 4) line(r, at++, d, "2.01", "1.01", -2);        // negative
+            if (day % 8 == 5)
+                r.add('G', at++, {{"campo03", d}, {"data", d}, {"campo04", "1.01"}, {"campo05", "2.01"},
+                                   {"campo06", "002"}, {"campo07", 1.0}});  // no entry number
+            if (day % 4 != 0) line(r, at++, d, "", "2.01", 10.25 + day);
+        }
+        line(r, at++, Date(), "1.01", "2.01", 2);  // an empty date: a run never compared
+        VERIFICA_G(r.run);
+        table::Table& e = r.run.ws.area(tables::BLOCO_E.area);
+        table::Table& f = r.run.ws.area(tables::BLOCO_F.area);
+        return Outcome{r.entries(), r.progress(), std::string(e.text(e.field("campo02"))),
+                       std::string(f.text(f.field("campo02")))};
+    };
+    const Outcome one = check(std::size_t{1} << 30);
+    const Outcome helpers = check(1);
+    EXPECT_GT(one.entries.size(), 20u);
+    EXPECT_EQ(helpers.entries, one.entries);
+    EXPECT_EQ(helpers.progress, one.progress);
+    EXPECT_EQ(helpers.chart_row, one.chart_row);
+    EXPECT_EQ(helpers.history_row, one.history_row);
+}
+
 }  // namespace
 }  // namespace sped::test
