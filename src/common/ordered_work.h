@@ -16,8 +16,9 @@
 
 namespace sped {
 
-// The most helper threads a walk takes.
-inline constexpr unsigned kMostHelpers = 3;
+// The most helper threads a walk takes: with the page warmer's two threads
+// and the taker, four keep an eight-core machine busy without crowding it.
+inline constexpr unsigned kMostHelpers = 4;
 
 class OrderedWork {
 public:

@@ -1,6 +1,7 @@
 #include "input/journal_line.h"
 
 #include "input/loading.h"
+#include "run/journal_columns.h"
 #include "table/field_rules.h"
 
 namespace sped::input {
@@ -38,6 +39,7 @@ void JournalLineReader::read(std::string_view line, long line_number, LineFields
     out.debit = table::stored_text(fields[4], debit_def_);
     out.credit = table::stored_text(fields[5], credit_def_);
     out.history = table::stored_text(fields[6], history_def_);
+    out.whole_cents = JournalColumns::cents_of_amount(out.amount, out.cents);
 }
 
 }  // namespace sped::input

@@ -31,6 +31,7 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     const std::size_t end = std::min(rows_, first + batch_);
     batch.accounts.clear();
     batch.histories.clear();
+    batch.plain = true;
     const std::shared_ptr<const Known> known = this->known();
     for (std::size_t r = first; r < end; ++r) {
         Line& line = batch.lines[r - first];
@@ -38,10 +39,16 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
         const long recno = static_cast<long>(r + 1);
         std::string_view bytes;
         line.read = arq_.view_line(recno, bytes);
-        if (!line.read) continue;
-        line.text = trim(bytes);
-        if (journal_ == nullptr || line.text.size() < 2 || line.text[1] != 'G' || !journal_->holds(line.text, recno))
+        if (!line.read) {
+            batch.plain = false;
             continue;
+        }
+        line.text = trim(bytes);
+        if (journal_ == nullptr || line.text.size() < 2 || line.text[1] != 'G') continue;
+        if (!journal_->holds(line.text, recno)) {
+            batch.plain = false;
+            continue;
+        }
         // A line the reader cannot read is left to the parse, which then
         // meets the same failure in its own place.
         try {
@@ -52,6 +59,7 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
             line.journal = true;
         } catch (...) {
             line.journal = false;
+            batch.plain = false;
         }
     }
     // The distinct codes' ids where the copy of the lists has them.
@@ -92,7 +100,20 @@ const LineLookahead::Line& LineLookahead::take(long recno) {
         current_number_ = number;
         account_ids_ = current_->account_ids;
         history_ids_ = current_->history_ids;
-        if (columns_ != nullptr) copy_known();
+        ids_known_ = false;
+        if (columns_ != nullptr) {
+            if (current_->plain) {
+                // The codes the copy lacked, in the order the lines first name them.
+                auto resolve = [](std::vector<std::uint32_t>& ids, const CodeList& batch, CodeList& list) {
+                    for (std::uint32_t place = 0; place < ids.size(); ++place)
+                        if (ids[place] == kUnknown) ids[place] = list.id_of(batch.text(place));
+                };
+                resolve(account_ids_, current_->accounts, columns_->accounts);
+                resolve(history_ids_, current_->histories, columns_->histories);
+                ids_known_ = true;
+            }
+            copy_known();
+        }
     }
     const std::size_t at = i - number * batch_;
     // The lines were written on another core: asking for those a few
@@ -105,6 +126,7 @@ const LineLookahead::Line& LineLookahead::take(long recno) {
 }
 
 JournalCodeIds LineLookahead::code_ids(const Line& line) {
+    if (ids_known_) return {account_ids_[line.debit], account_ids_[line.credit], history_ids_[line.history]};
     JournalColumns& columns = *columns_;
     auto id = [](std::vector<std::uint32_t>& ids, std::uint32_t place, const CodeList& batch, CodeList& list) {
         std::uint32_t& known = ids[place];

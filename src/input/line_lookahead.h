@@ -64,6 +64,10 @@ private:
         // Their ids in the copy of the columns' lists, by place; kUnknown
         // where the copy lacks them.
         std::vector<std::uint32_t> account_ids, history_ids;
+        // Every journal line of the batch is read ahead, so the codes the
+        // copy lacks first appear in the order of their places: the parse
+        // looks them all up when it takes the batch.
+        bool plain = true;
     };
     // A copy of the columns' code lists, which the threads read while the
     // parse adds to the lists themselves.
@@ -85,6 +89,7 @@ private:
     // The ids of the current batch's codes, by place; kUnknown until met.
     static constexpr std::uint32_t kUnknown = 0xffffffffu;
     std::vector<std::uint32_t> account_ids_, history_ids_;
+    bool ids_known_ = false;  // every place of the current batch has its id
     JournalColumns* columns_;
     mutable std::mutex known_mutex_;
     std::shared_ptr<const Known> known_;  // under known_mutex_

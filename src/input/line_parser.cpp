@@ -59,6 +59,15 @@ void LineParser::add_journal_row(std::int32_t date, double amount, const Journal
     j.history.push_back(ids.history);
 }
 
+void LineParser::add_journal_row(const JournalLine& values, const JournalCodeIds& ids) {
+    JournalColumns& j = *journal_;
+    j.date.push_back(values.date);
+    j.add_amount(values.amount, values.whole_cents, values.cents);
+    j.debit.push_back(ids.debit);
+    j.credit.push_back(ids.credit);
+    j.history.push_back(ids.history);
+}
+
 void LineParser::parse(std::string_view line, long line_number) {
     SPED_PROC(run_, "FCONTACAMPOS");
 
@@ -173,7 +182,7 @@ void LineParser::store_derived(std::string_view line, long line_number, const Jo
     // The numbers and the date as store() would put them: the date and the
     // amount into the columns, the entry number into the row; the texts are
     // read again from the line.
-    add_journal_row(values.date, values.amount, ids);
+    add_journal_row(values, ids);
     table::Table& t = *blocks_['G' - 'A'].table;
     t.append_derived(journal_rows_->add(line, line_number, values.entry_number));
 }

@@ -71,6 +71,7 @@ private:
     // The ids of the line's codes in the journal columns.
     JournalCodeIds code_ids(std::string_view debit, std::string_view credit, std::string_view history);
     void add_journal_row(std::int32_t date, double amount, const JournalCodeIds& ids);
+    void add_journal_row(const JournalLine& values, const JournalCodeIds& ids);
     // The parser's entry of a stored line, if any.
     void report(char letter, const RecordRule& rule, int count, bool too_wide, long line_number);
 

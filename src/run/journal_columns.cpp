@@ -129,7 +129,7 @@ std::shared_ptr<JournalColumns> read_columns(table::Table& g) {
 void JournalColumns::add_amount(double a) {
     if (in_cents()) {
         std::int64_t c = 0;
-        if (exact_cents(a, 1e13, c)) {
+        if (cents_of_amount(a, c)) {
             amount_cents.push_back(c);
             return;
         }

@@ -61,6 +61,13 @@ struct JournalColumns {
         return in_cents() ? amount_cents[r] : cents_of(amount_doubles[r]);
     }
     void add_amount(double a);  // the next row's amount
+    // The same for an amount whose cents_of_amount is known.
+    void add_amount(double a, bool whole_cents, std::int64_t cents) {
+        if (whole_cents && in_cents()) amount_cents.push_back(cents);
+        else add_amount(a);
+    }
+    // Whether the columns keep the amount in whole cents, and its cents.
+    static bool cents_of_amount(double a, std::int64_t& cents) { return exact_cents(a, 1e13, cents); }
     std::vector<std::uint32_t> debit, credit;  // campo04, campo05: ids in accounts
     std::vector<std::uint32_t> history;        // campo06: an id in histories
     CodeList accounts;   // texts as stored: trailing blanks dropped, leading ones kept
