@@ -167,14 +167,15 @@ TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
     // ("001") and lines that lose a 0x1A (stored, not kept as views).
     // Codes get their ids in the order the lines first give them, also
     // where a line the look-ahead left to the parse brings a new code that
-    // a later line of the same batch holds again, after another new one.
+    // a later line of the same batch holds again, after another new one,
+    // and where new debit and credit codes come in a batch read ahead whole.
     constexpr long n = 40'000;
     std::string bytes;
     std::vector<Entry> expected_001, expected_002, expected_004;
     struct Row {
         long line;
         std::int64_t cents;
-        std::string date, debit;
+        std::string date, debit, credit;
     };
     std::vector<Row> rows;
     for (long k = 1; k <= n; ++k) {
@@ -184,6 +185,11 @@ TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
         std::string debit = "1." + std::to_string(k % 50);
         if (k % 1031 == 0 || k % 1031 == 2) debit = "F." + std::to_string(k - k % 1031);
         if (k % 1031 == 1) debit = "Z." + std::to_string(k);
+        std::string credit = "2.2";
+        if (k % 1039 == 5) {
+            debit = "N." + std::to_string(k);
+            credit = "M." + std::to_string(k);
+        }
         std::string amount = num + ",00";
         std::string tail = "|texto " + num + "|";
         if (k % 1013 == 0) {
@@ -209,10 +215,10 @@ TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
             cents = 0;
             expected_004.push_back({"004", k, "Valor excede o tamanho do campo"});
         }
-        std::string line = "|G|" + num + "|" + date + "|" + debit + "|2.2|001|" + amount + tail;
+        std::string line = "|G|" + num + "|" + date + "|" + debit + "|" + credit + "|001|" + amount + tail;
         if (k % 1031 == 0) line.insert(5, "\x1a");
         bytes += line + "\r\n";
-        rows.push_back({k, cents, date.substr(0, 2) + "/" + date.substr(2, 2) + "/2019", debit});
+        rows.push_back({k, cents, date.substr(0, 2) + "/" + date.substr(2, 2) + "/2019", debit, credit});
     }
     LoadFixture f;
     f.load(bytes);
@@ -240,7 +246,7 @@ TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
     }
     std::vector<std::string> first_met;
     for (const Row& row : rows)
-        for (const std::string& code : {row.debit, std::string("2.2")})
+        for (const std::string& code : {row.debit, row.credit})
             if (std::find(first_met.begin(), first_met.end(), code) == first_met.end()) first_met.push_back(code);
     std::vector<std::string> ids;
     for (std::uint32_t id = 0; id < j.accounts.size(); ++id) ids.emplace_back(j.accounts.text(id));
