@@ -124,6 +124,57 @@ DailyBalances::DailyBalances(Run& run, table::Table& baldia)
     t.go_top();
 }
 
+DailyBalances::DailyBalances(table::Table& baldia, const DailyChart& kept)
+    : t(baldia),
+      conta(baldia.field("conta")),
+      debito_b(baldia.field("debito_b")),
+      credito_b(baldia.field("credito_b")),
+      place(kept.place_),
+      by_place(kept.by_place_),
+      row_of(kept.row_of_),
+      opening_code(kept.opening_code_),
+      debit_cents(baldia.field_def(debito_b)),
+      credit_cents(baldia.field_def(credito_b)),
+      shown_code(kept.shown_code_),
+      sums(static_cast<std::size_t>(baldia.count())) {
+    t.go_top();
+}
+
+DailyChart::DailyChart() = default;
+DailyChart::~DailyChart() = default;
+
+bool DailyChart::holds(Run& run) const {
+    const JournalColumns* columns = run.journal.columns.get();
+    return rows_ && chart_ == table::stamp_of(run.ws.area(tables::BLOCO_E.area)) && columns != nullptr &&
+           columns == columns_ && run.journal.changes == run.ws.area(tables::BLOCO_G.area).changes() &&
+           columns->accounts.size() == accounts_ && columns->histories.size() == histories_ &&
+           run.st.HPIMPLANTA.get("HPIMPLANTA") == opening_;
+}
+
+void DailyChart::keep(Run& run, const table::Table& baldia, const DailyBalances& days) {
+    const JournalColumns* columns = run.journal.columns.get();
+    if (columns == nullptr || &journal_columns(run) != columns) {
+        rows_.reset();
+        return;
+    }
+    rows_ = std::make_unique<table::Table>(baldia.def(), run.st.code_page());
+    rows_->import_rows(baldia);
+    place_ = days.place;
+    by_place_ = days.by_place;
+    shown_code_ = days.shown_code;
+    row_of_ = days.row_of;
+    opening_code_ = days.opening_code;
+    chart_ = table::stamp_of(run.ws.area(tables::BLOCO_E.area));
+    columns_ = columns;
+    accounts_ = columns->accounts.size();
+    histories_ = columns->histories.size();
+    opening_ = run.st.HPIMPLANTA.get("HPIMPLANTA");
+}
+
+DailyChartScope::DailyChartScope(Run& run) : run_(run) { run_.daily_chart = std::make_shared<DailyChart>(); }
+
+DailyChartScope::~DailyChartScope() { run_.daily_chart.reset(); }
+
 std::vector<int> walk_bar_positions(long lines, double total) {
     std::vector<int> out;
     long k = 1;
@@ -157,6 +208,15 @@ DailyBalances B_BALINICIA(Run& run) {
     run.ws.select(tables::BALDIA.area);
     run.ws.close_area();
     table::Table& t = run.ws.create(tables::BALDIA, false);
+    // The rows kept from an earlier month part while the chart is as it was;
+    // the chart then stands where the walk over it leaves it.
+    DailyChart* kept = run.daily_chart.get();
+    if (kept && kept->holds(run)) {
+        t.import_rows(*kept->rows_);
+        chart.go_to(chart.count() + 1);
+        t.create_index(tables::BALDIA.index_file, t.field("conta"));
+        return DailyBalances(t, *kept);
+    }
     const table::Field conta = t.field("conta"), desc = t.field("desc"),
                        prconta = t.field("prconta"), contapai = t.field("contapai"),
                        tipo = t.field("tipo"), nivel = t.field("nivel"), prnatu = t.field("prnatu");
@@ -173,7 +233,9 @@ DailyBalances B_BALINICIA(Run& run) {
         t.end_row();
     }
     t.create_index(tables::BALDIA.index_file, conta);
-    return DailyBalances(run, t);
+    DailyBalances days(run, t);
+    if (kept) kept->keep(run, t, days);
+    return days;
 }
 
 namespace {

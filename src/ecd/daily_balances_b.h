@@ -14,6 +14,7 @@
 // lines, the window and the table come out as the days one after another
 // give them.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,12 @@ struct DaySums {
 // (write_into_table), not day by day: nothing reads the fields in between,
 // and the table then holds what writing every day's sums, each day's
 // rows set to zero before the next, would leave.
+class DailyChart;
+
 struct DailyBalances {
     DailyBalances(Run& run, table::Table& baldia);
+    // From what `kept` holds for BALDIA's rows, copied into `baldia`.
+    DailyBalances(table::Table& baldia, const DailyChart& kept);
 
     // BALDIA's fields as the days so far leave them: the sums of the rows
     // posted to on the last day, zero on the rows posted to on an earlier
@@ -72,6 +77,47 @@ struct DailyBalances {
     CentsField debit_cents, credit_cents;
     std::vector<std::string> shown_code;  // trim(conta), by record number - 1
     DaySums sums;
+};
+
+// BALDIA's rows as B_BALINICIA copies them from the chart, and what
+// DailyBalances works out from them alone, kept while the month loop runs:
+// each month part then takes the rows at once instead of account by account,
+// as long as the chart, the journal's columns and the opening codes are as
+// they were. Nothing else changes: the rows, their order and the day state
+// are those of a fresh copy.
+class DailyChart {
+public:
+    DailyChart();
+    ~DailyChart();
+    bool holds(Run& run) const;
+    // Keeps BALDIA's rows, just copied from the chart, and what `days` has
+    // worked out from them.
+    void keep(Run& run, const table::Table& baldia, const DailyBalances& days);
+
+private:
+    friend struct DailyBalances;
+    friend DailyBalances B_BALINICIA(Run& run);
+    std::unique_ptr<table::Table> rows_;
+    std::vector<long> place_, by_place_;
+    std::vector<std::string> shown_code_;
+    std::vector<std::uint32_t> row_of_;
+    std::vector<char> opening_code_;
+    table::TableStamp chart_;
+    const JournalColumns* columns_ = nullptr;
+    std::size_t accounts_ = 0, histories_ = 0;
+    std::string opening_;
+};
+
+// Keeps BALDIA's rows in the run while the month loop runs.
+class DailyChartScope {
+public:
+    explicit DailyChartScope(Run& run);
+    ~DailyChartScope();
+    DailyChartScope(const DailyChartScope&) = delete;
+    DailyChartScope& operator=(const DailyChartScope&) = delete;
+
+private:
+    Run& run_;
 };
 
 // Creates BALDIA afresh in area 9 from the chart BLOCO_E, in code order,

@@ -60,6 +60,7 @@ void run_month_loop(Run& run, const MonthLoop& loop) {
 
     // 4. The month parts: each from DAP1 to the end of its calendar month.
     const MonthPostingsScope running_sums(run);
+    const DailyChartScope kept_days(run);
     while (run.st.DAP1.get("DAP1") <= dap2max) {
         close_area(run, tables::BALAN.area);
         close_area(run, tables::BALDIA.area);

@@ -35,6 +35,7 @@ struct ErrorTableFields {
 struct JournalColumns;  // run/journal_columns.h
 class MonthPostings;    // ecd/month_postings.h
 class BalanChart;       // ecd/balan_chart.h
+class DailyChart;       // ecd/daily_balances_b.h
 
 // The journal columns last read, and the state of BLOCO_G they were read from.
 struct JournalCache {
@@ -62,6 +63,7 @@ struct Run {
     LineBuffers line_buffers;       // line tables held as bytes while a writer fills them
     std::shared_ptr<MonthPostings> month_postings;  // the month loop's running trial-balance sums
     std::shared_ptr<BalanChart> balan_chart;        // the chart as an ECD writer's trial balances copy it
+    std::shared_ptr<DailyChart> daily_chart;        // BALDIA's rows as the month loop's month parts make them
 };
 
 // Thrown by the release of all windows: the run is over and the process
