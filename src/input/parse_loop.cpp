@@ -62,7 +62,9 @@ void VERIST000(Run& run) {
     size_up(columns->credit);
     size_up(columns->history);
     parser.fill_journal(*columns);
-    g.reserve(most);
+    // Room for every line the parse could add to the rows already there: the
+    // warmer writes into the room, which must not move while it does.
+    g.reserve(static_cast<std::size_t>(g_before) + most);
     // The journal rows keep their texts in the export's lines instead of
     // a stored copy: few walks read them, and those read them once.
     const std::shared_ptr<const table::FileBytes> file = arq.imported_file();

@@ -253,5 +253,24 @@ TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
     EXPECT_EQ(ids, first_met);
 }
 
+TEST(Verist000, ASecondParseAppendsItsRowsBehindTheFirstOnes) {
+    // The second parse of the raw lines adds its rows behind those of the
+    // first, with the room for them set aside before the pages are warmed.
+    constexpr long n = 20'000;
+    std::string bytes;
+    for (long k = 1; k <= n; ++k)
+        bytes += "|G|" + std::to_string(k) + "|01022019|1.1|2.2|001|" + std::to_string(k) + ",00|x|\r\n";
+    LoadFixture f;
+    f.load(bytes);
+    ASSERT_EQ(f.rows('G'), n);
+    VERIST000(f.run);
+    ASSERT_EQ(f.rows('G'), 2 * n);
+    for (const long recno : {1L, n, n + 1, 2 * n}) {
+        const long k = (recno - 1) % n + 1;
+        EXPECT_EQ(f.cell('G', recno, "campo02"), std::to_string(k)) << recno;
+        EXPECT_EQ(f.cell('G', recno, "campo07"), std::to_string(k) + ".00") << recno;
+    }
+}
+
 }  // namespace
 }  // namespace sped::test
