@@ -71,8 +71,5 @@ void BalanChart::copy_into(Run& run, table::Table& b) const {
     e.go_to(e.count() + 1);
 }
 
-BalanChartScope::BalanChartScope(Run& run) : run_(run) { run_.balan_chart = std::make_shared<BalanChart>(); }
-
-BalanChartScope::~BalanChartScope() { run_.balan_chart.reset(); }
 
 }  // namespace sped

@@ -47,16 +47,5 @@ private:
     table::TableStamp chart_, pr_;
 };
 
-// Keeps the copied chart in the run while an ECD writer runs.
-class BalanChartScope {
-public:
-    explicit BalanChartScope(Run& run);
-    ~BalanChartScope();
-    BalanChartScope(const BalanChartScope&) = delete;
-    BalanChartScope& operator=(const BalanChartScope&) = delete;
-
-private:
-    Run& run_;
-};
 
 }  // namespace sped

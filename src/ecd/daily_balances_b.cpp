@@ -171,9 +171,6 @@ void DailyChart::keep(Run& run, const table::Table& baldia, const DailyBalances&
     opening_ = run.st.HPIMPLANTA.get("HPIMPLANTA");
 }
 
-DailyChartScope::DailyChartScope(Run& run) : run_(run) { run_.daily_chart = std::make_shared<DailyChart>(); }
-
-DailyChartScope::~DailyChartScope() { run_.daily_chart.reset(); }
 
 std::vector<int> walk_bar_positions(long lines, double total) {
     std::vector<int> out;

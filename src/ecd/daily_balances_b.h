@@ -108,17 +108,6 @@ private:
     std::string opening_;
 };
 
-// Keeps BALDIA's rows in the run while the month loop runs.
-class DailyChartScope {
-public:
-    explicit DailyChartScope(Run& run);
-    ~DailyChartScope();
-    DailyChartScope(const DailyChartScope&) = delete;
-    DailyChartScope& operator=(const DailyChartScope&) = delete;
-
-private:
-    Run& run_;
-};
 
 // Creates BALDIA afresh in area 9 from the chart BLOCO_E, in code order,
 // with its index "contadia" on conta in control.

@@ -54,7 +54,7 @@ constexpr EcdBook kBookB{"B_FFAZSPED", 'B', B_FAZBAL78, ReferentialLines::Unseen
 
 void write_ecd(Run& run, const EcdBook& book) {
     EcdWriterState state;
-    const BalanChartScope copied_chart(run);
+    const RunScoped<BalanChart> copied_chart(run, &Run::balan_chart);
 
     // 1. Start.
     run.ws.area(tables::SPEDF.area).zap();

@@ -59,8 +59,8 @@ void run_month_loop(Run& run, const MonthLoop& loop) {
     const Date dap2max = run.st.DAP2.get("DAP2");
 
     // 4. The month parts: each from DAP1 to the end of its calendar month.
-    const MonthPostingsScope running_sums(run);
-    const DailyChartScope kept_days(run);
+    const RunScoped<MonthPostings> running_sums(run, &Run::month_postings, run);
+    const RunScoped<DailyChart> kept_days(run, &Run::daily_chart);
     while (run.st.DAP1.get("DAP1") <= dap2max) {
         close_area(run, tables::BALAN.area);
         close_area(run, tables::BALDIA.area);

@@ -132,10 +132,5 @@ bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
     return true;
 }
 
-MonthPostingsScope::MonthPostingsScope(Run& run) : run_(run) {
-    run.month_postings = std::make_shared<MonthPostings>(run);
-}
-
-MonthPostingsScope::~MonthPostingsScope() { run_.month_postings.reset(); }
 
 }  // namespace sped

@@ -51,16 +51,5 @@ private:
     std::vector<std::int64_t> before_, saldo_, debit_, credit_;
 };
 
-// Keeps the month loop's running sums in the run while it lives.
-class MonthPostingsScope {
-public:
-    explicit MonthPostingsScope(Run& run);
-    ~MonthPostingsScope();
-    MonthPostingsScope(const MonthPostingsScope&) = delete;
-    MonthPostingsScope& operator=(const MonthPostingsScope&) = delete;
-
-private:
-    Run& run_;
-};
 
 }  // namespace sped

@@ -43,8 +43,9 @@ void add(std::int64_t& sum, std::int64_t cents, table::Table& balan, long recno,
     }
 }
 
-// The three sums of a row, as places in StretchSums.
+// The three sums of a row, as places in StretchSums, and their members.
 enum Sum : std::size_t { kSaldo, kDebito, kCredito };
+constexpr std::int64_t RowSums::*kSumOf[] = {&RowSums::saldo, &RowSums::debito, &RowSums::credito};
 
 // Whether no partial sum of the legs summed apart, starting from zero, can
 // leave the fields: every row's legs, without their signs, add up to a
@@ -188,8 +189,8 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
                                                          : kRegular;
     }
     const std::int32_t first = start.serial(), last = end.serial();
-    // Line r's legs, add(sum, recno, cents), as steps 4.1 to 4.3 take them.
-    auto legs = [&](std::size_t r, auto add) {
+    // Line r's legs, leg(sum, recno, cents), as steps 4.1 to 4.3 take them.
+    auto legs = [&](std::size_t r, auto leg) {
         // 4.1
         const std::int32_t date = j.date[r];
         if (date > last) return;
@@ -201,12 +202,12 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
         // 4.2 and 4.3: the debit leg adds, the credit leg subtracts from
         // the opening balance or adds to the credits.
         if (const std::uint32_t recno = row_of[j.debit[r]]; recno != 0) {
-            if (opening) add(kSaldo, recno, cents);
-            else if (!(closing && result_nature[recno])) add(kDebito, recno, cents);
+            if (opening) leg(kSaldo, recno, cents);
+            else if (!(closing && result_nature[recno])) leg(kDebito, recno, cents);
         }
         if (const std::uint32_t recno = row_of[j.credit[r]]; recno != 0) {
-            if (opening) add(kSaldo, recno, -cents);
-            else if (!(closing && result_nature[recno])) add(kCredito, recno, cents);
+            if (opening) leg(kSaldo, recno, -cents);
+            else if (!(closing && result_nature[recno])) leg(kCredito, recno, cents);
         }
     };
     // A long journal is summed by helper threads, a stretch each, when no
@@ -215,19 +216,13 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
     // after every addition.
     StretchSums ahead;
     if (sum_ahead(run, j.size(), 3, sums.size(), legs, ahead) && within_fields(ahead)) {
-        for (std::uint32_t recno = 1; recno < sums.size(); ++recno) {
-            RowSums& row = sums[recno];
-            row.saldo = ahead.net(kSaldo, recno);
-            row.debito = ahead.net(kDebito, recno);
-            row.credito = ahead.net(kCredito, recno);
-        }
+        for (std::uint32_t recno = 1; recno < sums.size(); ++recno)
+            for (const Sum k : {kSaldo, kDebito, kCredito}) sums[recno].*kSumOf[k] = ahead.net(k, recno);
     } else {
+        const table::Field field_of[] = {b.saldo, b.debito_b, b.credito_b};
         for (std::size_t r = 0; r < j.size(); ++r)
             legs(r, [&](Sum k, std::uint32_t recno, std::int64_t cents) {
-                RowSums& row = sums[recno];
-                if (k == kSaldo) add(row.saldo, cents, balan, recno, b.saldo);
-                else if (k == kDebito) add(row.debito, cents, balan, recno, b.debito_b);
-                else add(row.credito, cents, balan, recno, b.credito_b);
+                add(sums[recno].*kSumOf[k], cents, balan, recno, field_of[k]);
             });
     }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/run_state.h"
 #include "run/line_buffer.h"
@@ -75,6 +76,25 @@ void ESTEXTO(Run& run, std::string_view text);
 // Sets the progress bar to a whole number (drawn within 1 to 100); a
 // position equal to the last one is not drawn again.
 void ESBARRA(Run& run, int position);
+
+// Holds a fresh T in a member of the run while a step runs (the chart an ECD
+// writer's trial balances copy, the month loop's running sums): made when
+// the scope begins, from `args`, and dropped when it ends, however it ends.
+template <class T>
+class RunScoped {
+public:
+    template <class... Args>
+    RunScoped(Run& run, std::shared_ptr<T> Run::*member, Args&&... args) : run_(run), member_(member) {
+        run_.*member_ = std::make_shared<T>(std::forward<Args>(args)...);
+    }
+    ~RunScoped() { (run_.*member_).reset(); }
+    RunScoped(const RunScoped&) = delete;
+    RunScoped& operator=(const RunScoped&) = delete;
+
+private:
+    Run& run_;
+    std::shared_ptr<T> Run::*member_;
+};
 
 // A scope guard that names a procedure in the chain of active procedures.
 #define SPED_PROC(run, name) ::sped::ProcScope sped_proc_scope_((run).st.chain, name)

@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <system_error>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "table/huge_pages.h"
 
 namespace sped::table {
 
@@ -21,22 +19,6 @@ constexpr std::size_t kThreads = 2;
 // never waits long for a stretch in its way.
 constexpr std::size_t kStretch = std::size_t{64} << 10;
 
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-constexpr bool kCanPopulate = true;
-// Faults in the pages that hold the bytes from `from` to `to` as writes
-// would, changing none of them; false when the system refuses (an older
-// kernel, a block no longer mapped), so that warming ends.
-bool populate(char* from, char* to) {
-    const auto a = reinterpret_cast<std::uintptr_t>(from) & ~(kPage - 1);
-    const auto b = (reinterpret_cast<std::uintptr_t>(to) + kPage - 1) & ~(kPage - 1);
-    if (b <= a) return true;
-    return ::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE) == 0;
-}
-#else
-constexpr bool kCanPopulate = false;
-bool populate(char*, char*) { return false; }
-#endif
-
 // Writes a zero byte at the start of every page that begins from `from` to
 // `to`: the bytes are zero still, and the write has the page backed.
 void touch(char* from, char* to) {
@@ -47,11 +29,10 @@ void touch(char* from, char* to) {
 }  // namespace
 
 bool PageWarmer::available() {
-    if (!kCanPopulate) return false;
-    // One page of our own tells whether the kernel knows the request.
+    // Pages of our own tell whether the system knows the request.
     static const bool known = [] {
         std::vector<char> probe(3 * kPage);
-        return populate(probe.data(), probe.data() + probe.size());
+        return populate_pages(probe.data(), probe.size());
     }();
     return known;
 }
@@ -149,7 +130,8 @@ void PageWarmer::run(std::size_t thread) {
         b.done = to;
         busy_[thread] = {at, from, true};
         lock.unlock();
-        const bool mapped = populate(b.begin + from, b.begin + to);
+        // A block no longer mapped is refused: warming ends there.
+        const bool mapped = populate_pages(b.begin + from, to - from);
         if (mapped) touch(b.begin + from, b.begin + to);
         lock.lock();
         busy_[thread].active = false;

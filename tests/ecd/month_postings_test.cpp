@@ -46,8 +46,8 @@ Months trial_balances(const std::function<void(BalanRun&)>& fill, bool running, 
     r.run.st.settings.helpers_from_lines = helpers_from;
     fill(r);
     r.checked();
-    std::optional<MonthPostingsScope> scope;
-    if (running) scope.emplace(r.run);
+    std::optional<RunScoped<MonthPostings>> scope;
+    if (running) scope.emplace(r.run, &Run::month_postings, r.run);
     Months out;
     Date from = dmy(1, 1, 2019);
     for (int m = 0; m < months; ++m, from = last_of_month(from) + 1) {

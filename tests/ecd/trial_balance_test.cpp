@@ -413,7 +413,7 @@ TEST(TrialBalance, TheCopiedChartGivesTheTableAFreshCopyGives) {
     BalanRun fresh, kept;
     tangled_book(fresh);
     tangled_book(kept);
-    const BalanChartScope copied(kept.run);
+    const RunScoped<BalanChart> copied(kept.run, &Run::balan_chart);
     auto both = [&](const char* step) {
         SCOPED_TRACE(step);
         G_FAZBAL78(fresh.run);
