@@ -1,8 +1,12 @@
 #include "table/file_bytes.h"
 
 #include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/failure.h"
+#include "common/ordered_work.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -60,15 +64,53 @@ void FileBytes::release_between(std::size_t, std::size_t) const {}
 
 namespace {
 
-// The descriptor, closed however open() ends; the mapping outlives it.
+// The descriptor, closed however open() ends unless the bytes keep it.
 struct Descriptor {
     int fd = -1;
     ~Descriptor() {
         if (fd >= 0) ::close(fd);
     }
+    int keep() { return std::exchange(fd, -1); }
 };
 
 constexpr std::size_t kPage = 4096;
+constexpr std::size_t kHuge = std::size_t{1} << 21;
+// A file of this many bytes a thread is read by several threads at once.
+constexpr std::size_t kBytesPerReader = std::size_t{8} << 20;
+
+std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+// Reads bytes [from, to) of the file into `into + from`; false on a read error.
+bool read_part(int fd, char* into, std::size_t from, std::size_t to) {
+    while (from < to) {
+        const ssize_t got = ::pread(fd, into + from, std::min<std::size_t>(to - from, std::size_t{1} << 24),
+                                    static_cast<off_t>(from));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        from += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Reads the first `n` bytes of the file into `into`, in parts of whole huge
+// pages on threads of their own when the file is large: the system copies
+// from its file cache far faster than a first touch of each mapped page.
+bool read_whole(int fd, char* into, std::size_t n) {
+    const unsigned threads =
+        std::min<std::size_t>(OrderedWork::threads_for(kMostHelpers) + 1, n / kBytesPerReader);
+    if (threads <= 1) return read_part(fd, into, 0, n);
+    const std::size_t part = round_up(round_up(n, threads) / threads, kHuge);
+    std::vector<char> ok(threads, 0);
+    std::vector<std::thread> readers;
+    for (unsigned i = 1; i < threads; ++i) {
+        const std::size_t from = std::min(n, i * part);
+        const std::size_t to = std::min(n, from + part);
+        readers.emplace_back([=, &ok] { ok[i] = read_part(fd, into, from, to); });
+    }
+    ok[0] = read_part(fd, into, 0, std::min(n, part));
+    for (std::thread& t : readers) t.join();
+    return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
 
 }  // namespace
 
@@ -76,23 +118,36 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
     Descriptor d;
     d.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (d.fd < 0) throw RuntimeFailure("Cannot open the file " + path);
-    // A program that holds the file without sharing holds an exclusive lock on it.
+    // A program that holds the file without sharing holds an exclusive lock
+    // on it. The shared lock is only the test: it goes at once.
     if (::flock(d.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return nullptr;
+    ::flock(d.fd, LOCK_UN);
 
     std::shared_ptr<FileBytes> f(new FileBytes());
     struct stat st {};
     if (::fstat(d.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // Room of whole huge pages, aligned on one: the copy is backed by
+        // huge pages, and its pages are given back in whole huge pages.
         const auto n = static_cast<std::size_t>(st.st_size);
-        void* p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE, d.fd, 0);
+        const std::size_t room = round_up(n, kHuge) + kHuge;
+        void* p = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
-            ::madvise(p, n, MADV_SEQUENTIAL);
-            f->data_ = static_cast<const char*>(p);
+            char* const base = static_cast<char*>(p);
+            char* const data = reinterpret_cast<char*>(round_up(reinterpret_cast<std::uintptr_t>(base), kHuge));
+            ::madvise(data, round_up(n, kHuge), MADV_HUGEPAGE);
+            if (!read_whole(d.fd, data, n)) {
+                ::munmap(p, room);
+                cannot_read(path);
+            }
+            f->data_ = data;
             f->size_ = n;
-            f->mapped_ = true;
+            f->room_ = base;
+            f->room_size_ = room;
+            f->fd_ = d.keep();
             return f;
         }
     }
-    // Not a plain file, or not mappable: read to its end.
+    // Not a plain file, or no room: read to its end.
     char buf[1 << 16];
     for (;;) {
         const ssize_t got = ::read(d.fd, buf, sizeof buf);
@@ -109,16 +164,20 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
 }
 
 FileBytes::~FileBytes() {
-    if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+    if (room_ != nullptr) ::munmap(room_, room_size_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void FileBytes::release_between(std::size_t from, std::size_t to) const {
-    if (!mapped_) return;
-    const std::size_t begin = std::min(from, size_) / kPage * kPage;
-    const std::size_t end = std::min(to, size_) / kPage * kPage;
-    // The mapping is read-only and private, so only the file cache's own
-    // pages are let go; their contents come back on the next read.
-    if (end > begin) ::madvise(const_cast<char*>(data_) + begin, end - begin, MADV_DONTNEED);
+    if (room_ == nullptr) return;
+    const std::size_t begin = std::min(from, size_) / kHuge * kHuge;
+    const std::size_t end = std::min(to, size_) / kHuge * kHuge;
+    // The copy's whole huge pages in the stretch give way to the file's own
+    // pages at the same place: the copy's memory goes, and a later read
+    // finds the same bytes in the file cache.
+    if (end > begin)
+        ::mmap(const_cast<char*>(data_) + begin, end - begin, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd_,
+               static_cast<off_t>(begin));
 }
 
 #endif

@@ -1,8 +1,9 @@
 #pragma once
-// The bytes of a whole file, read once: mapped read-only where the system
-// allows it (the pages come from the system's file cache, nothing is copied
-// or cleared), otherwise read into memory. The bytes never move while the
-// object lives, so tables can keep views into them.
+// The bytes of a whole file, read once into memory of their own: on Linux
+// a plain file is copied from the system's file cache into huge pages, by
+// several threads when it is large, which is far faster than a first touch
+// of each page of a mapping. The bytes never move while the object lives,
+// so tables can keep views into them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,9 +31,10 @@ public:
         return part.size() <= size_ && at >= from && at - from <= size_ - part.size();
     }
 
-    // The reader is done, for now, with the bytes before `offset`: mapped
-    // pages wholly before it may leave the process's memory. A later read of
-    // them brings them back from the file cache unchanged.
+    // The reader is done, for now, with the bytes before `offset`: the
+    // memory of the whole huge pages before it may leave the process, the
+    // file's own pages taking their place. A later read of them brings them
+    // back from the file cache unchanged.
     void release_before(std::size_t offset) const { release_between(0, offset); }
 
     // The same for the pages from the one holding `from` up to those
@@ -44,8 +46,10 @@ private:
     FileBytes() = default;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    bool mapped_ = false;
-    std::string copy_;  // the bytes when the file is not mapped
+    void* room_ = nullptr;       // the memory that holds a plain file's bytes
+    std::size_t room_size_ = 0;
+    int fd_ = -1;                // the plain file, for the pages given back
+    std::string copy_;           // the bytes of another file
 };
 
 // A reader moving forward through a file lets the pages well behind it go,
