@@ -126,19 +126,27 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
     std::shared_ptr<FileBytes> f(new FileBytes());
     struct stat st {};
     if (::fstat(d.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        // Room of whole huge pages, aligned on one: the copy is backed by
-        // huge pages, and its pages are given back in whole huge pages.
+        // Room of whole huge pages, aligned on one. The file's whole huge
+        // pages are copied into huge pages, and given back as such. The
+        // rest, short of a huge page, is mapped: a copy would take a whole
+        // huge page of memory, or small pages that cost as much to fill as
+        // mapped ones to touch.
         const auto n = static_cast<std::size_t>(st.st_size);
         const std::size_t room = round_up(n, kHuge) + kHuge;
         void* p = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
             char* const base = static_cast<char*>(p);
-            char* const data = reinterpret_cast<char*>(round_up(reinterpret_cast<std::uintptr_t>(base), kHuge));
-            ::madvise(data, round_up(n, kHuge), MADV_HUGEPAGE);
-            if (!read_whole(d.fd, data, n)) {
+            char* const data =
+                reinterpret_cast<char*>(round_up(reinterpret_cast<std::uintptr_t>(base), kHuge));
+            const std::size_t copied = n / kHuge * kHuge;
+            if (copied > 0) ::madvise(data, copied, MADV_HUGEPAGE);
+            if (!read_whole(d.fd, data, copied) ||
+                (copied < n && ::mmap(data + copied, n - copied, PROT_READ, MAP_PRIVATE | MAP_FIXED, d.fd,
+                                      static_cast<off_t>(copied)) == MAP_FAILED)) {
                 ::munmap(p, room);
                 cannot_read(path);
             }
+            f->copied_ = copied;
             f->data_ = data;
             f->size_ = n;
             f->room_ = base;
@@ -170,11 +178,17 @@ FileBytes::~FileBytes() {
 
 void FileBytes::release_between(std::size_t from, std::size_t to) const {
     if (room_ == nullptr) return;
-    const std::size_t begin = std::min(from, size_) / kHuge * kHuge;
-    const std::size_t end = std::min(to, size_) / kHuge * kHuge;
-    // The copy's whole huge pages in the stretch give way to the file's own
-    // pages at the same place: the copy's memory goes, and a later read
-    // finds the same bytes in the file cache.
+    // Whole huge pages of the copy, whole small pages of the mapped rest;
+    // up to the last page once the reader has passed every byte.
+    auto page_start = [&](std::size_t at) {
+        const std::size_t page = at < copied_ ? kHuge : kPage;
+        return at / page * page;
+    };
+    const std::size_t begin = page_start(std::min(from, size_));
+    const std::size_t end = to >= size_ ? round_up(size_, kPage) : page_start(to);
+    // The pages in the stretch give way to the file's own pages at the same
+    // place, yet to be read: their memory goes, and a later read finds the
+    // same bytes in the file cache.
     if (end > begin)
         ::mmap(const_cast<char*>(data_) + begin, end - begin, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd_,
                static_cast<off_t>(begin));

@@ -1,8 +1,8 @@
 #pragma once
-// The bytes of a whole file, read once into memory of their own: on Linux
-// a plain file is copied from the system's file cache into huge pages, by
+// The bytes of a whole file, read once: on Linux a plain file's whole huge
+// pages are copied from the system's file cache into huge pages, by
 // several threads when it is large, which is far faster than a first touch
-// of each page of a mapping. The bytes never move while the object lives,
+// of each page of a mapping; the rest is mapped. The bytes never move while the object lives,
 // so tables can keep views into them.
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +48,7 @@ private:
     std::size_t size_ = 0;
     void* room_ = nullptr;       // the memory that holds a plain file's bytes
     std::size_t room_size_ = 0;
+    std::size_t copied_ = 0;     // the bytes copied, the rest being mapped
     int fd_ = -1;                // the plain file, for the pages given back
     std::string copy_;           // the bytes of another file
 };
