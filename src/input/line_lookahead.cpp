@@ -13,7 +13,7 @@ constexpr std::size_t kPrefetch = 8;  // lines
 LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal,
                              const JournalLineReader* reader, unsigned threads, std::size_t batch,
                              JournalColumns* columns)
-    : arq_(arq), journal_(reader && columns ? journal : nullptr), reader_(reader),
+    : arq_(arq), journal_(reader && columns ? journal : nullptr), reader_(reader), journal_rule_(record_rule('G')),
       rows_(static_cast<std::size_t>(std::max(0L, arq.count()))), batch_(std::max<std::size_t>(batch, 1)),
       columns_(columns) {
     threads = std::max(threads, 1u);
@@ -32,6 +32,8 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     batch.accounts.clear();
     batch.histories.clear();
     batch.plain = true;
+    batch.journal_only = journal_ != nullptr;
+    batch.first = first;
     const std::shared_ptr<const Known> known = this->known();
     for (std::size_t r = first; r < end; ++r) {
         Line& line = batch.lines[r - first];
@@ -40,13 +42,16 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
         std::string_view bytes;
         line.read = arq_.view_line(recno, bytes);
         if (!line.read) {
-            batch.plain = false;
+            batch.plain = batch.journal_only = false;
             continue;
         }
         line.text = trim(bytes);
-        if (journal_ == nullptr || line.text.size() < 2 || line.text[1] != 'G') continue;
+        if (journal_ == nullptr || line.text.size() < 2 || line.text[1] != 'G') {
+            batch.journal_only = false;
+            continue;
+        }
         if (!journal_->holds(line.text, recno)) {
-            batch.plain = false;
+            batch.plain = batch.journal_only = false;
             continue;
         }
         // A line the reader cannot read is left to the parse, which then
@@ -57,9 +62,12 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
             line.credit = batch.accounts.id_of(line.values.credit);
             line.history = batch.histories.id_of(line.values.history);
             line.journal = true;
+            const JournalLine& v = line.values;
+            if (v.too_wide || v.count < journal_rule_->min_fields || v.count > journal_rule_->max_fields)
+                batch.journal_only = false;
         } catch (...) {
             line.journal = false;
-            batch.plain = false;
+            batch.plain = batch.journal_only = false;
         }
     }
     // The distinct codes' ids where the copy of the lists has them.
@@ -123,6 +131,14 @@ const LineLookahead::Line& LineLookahead::take(long recno) {
         for (std::size_t b = 0; b < sizeof(Line); b += 64) __builtin_prefetch(ahead + b);
     }
     return current_->lines[at];
+}
+
+std::span<const LineLookahead::Line> LineLookahead::journal_run(long recno) const {
+    if (current_ == nullptr || !current_->journal_only || !ids_known_ || recno < 1) return {};
+    const std::size_t i = static_cast<std::size_t>(recno - 1);
+    const std::size_t end = std::min(rows_, current_->first + batch_);
+    if (i < current_->first || i >= end) return {};
+    return std::span<const Line>(current_->lines).subspan(i - current_->first, end - i);
 }
 
 JournalCodeIds LineLookahead::code_ids(const Line& line) {

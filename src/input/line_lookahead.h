@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,13 @@ public:
     // taken last.
     JournalCodeIds code_ids(const Line& line);
 
+    // The lines of the batch of record `recno`, taken last, from it to the
+    // batch's end, when every line of the batch is a journal line with its
+    // values ready and nothing for the parse to report (its field count
+    // within the rule's, no number too wide): the parse may store them one
+    // after another without taking each. Empty otherwise.
+    std::span<const Line> journal_run(long recno) const;
+
 private:
     // Each batch on cache lines of its own: a thread fills one while the
     // parse reads another.
@@ -68,6 +76,8 @@ private:
         // copy lacks first appear in the order of their places: the parse
         // looks them all up when it takes the batch.
         bool plain = true;
+        bool journal_only = true;  // see journal_run
+        std::size_t first = 0;     // the batch's first record, less one
     };
     // A copy of the columns' code lists, which the threads read while the
     // parse adds to the lists themselves.
@@ -81,6 +91,7 @@ private:
     const table::Table& arq_;
     const JournalRows* journal_;
     const JournalLineReader* reader_;
+    const RecordRule* journal_rule_;
     std::size_t rows_;
     std::size_t batch_;
     std::vector<Batch> ring_;

@@ -113,6 +113,16 @@ void LineParser::parse_journal(std::string_view line, long line_number, const Jo
     report('G', *record_rule('G'), values.count, values.too_wide, line_number);
 }
 
+void LineParser::parse_journal_run(std::span<const LineLookahead::Line> lines, long first_line_number,
+                                   LineLookahead& ahead) {
+    SPED_PROC(run_, "FCONTACAMPOS");
+    flags_['G' - 'A'] = true;
+    // None of the lines has an entry to report.
+    long line_number = first_line_number;
+    for (const LineLookahead::Line& line : lines)
+        store_derived(line.text, line_number++, line.values, ahead.code_ids(line));
+}
+
 void LineParser::report(char letter, const RecordRule& rule, int count, bool too_wide, long line_number) {
     // One parser entry per line at most: a wrong count wins over a value
     // too wide for its field.

@@ -4,12 +4,14 @@
 // field views of the current record and the block flags VTEMA to VTEMI.
 #include <array>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "input/block_fields.h"
 #include "input/journal_line.h"
 #include "input/journal_rows.h"
+#include "input/line_lookahead.h"
 #include "run/journal_columns.h"
 #include "run/run.h"
 #include "table/table.h"
@@ -30,6 +32,11 @@ public:
     // given to fill_journal worked out.
     void parse_journal(std::string_view line, long line_number, const JournalLine& values,
                        const JournalCodeIds& ids);
+    // parse_journal for a run of lines the look-ahead gives whole
+    // (LineLookahead::journal_run), export lines `first_line_number` on,
+    // one after another.
+    void parse_journal_run(std::span<const LineLookahead::Line> lines, long first_line_number,
+                           LineLookahead& ahead);
 
     // The block flag of a letter: a record of it has been stored.
     bool stored(char letter) const { return flags_[letter - 'A']; }

@@ -1,6 +1,7 @@
 // VERIST000: every raw line through the line parser, then the missing blocks.
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "common/ordered_work.h"
@@ -116,6 +117,20 @@ void VERIST000(Run& run) {
         if ((k & warm_step_mask) == 0) warmer.reached(static_cast<std::size_t>(k));
         const long recno = arq.recno();
         const input::LineLookahead::Line* line = ahead ? &ahead->take(recno) : nullptr;
+        // A run of journal lines read whole is stored at once, up to the
+        // warmer's next report.
+        using Lines = std::span<const input::LineLookahead::Line>;
+        if (Lines run_lines = line ? ahead->journal_run(recno) : Lines(); run_lines.size() > 1) {
+            const auto to_report = static_cast<std::size_t>(((k | warm_step_mask) + 1) - k);
+            run_lines = run_lines.first(std::min(run_lines.size(), to_report));
+            const long last = k + static_cast<long>(run_lines.size()) - 1;
+            for (long row = k + 1; row <= last; ++row) bar.before_row(row);
+            passed(run_lines.back().text);
+            parser.parse_journal_run(run_lines, recno, *ahead);
+            arq.skip(static_cast<long>(run_lines.size()));
+            k = last;
+            continue;
+        }
         if (line != nullptr && line->read) {
             passed(line->text);
             if (line->journal)
