@@ -31,6 +31,7 @@
 #include "table/file_bytes.h"
 #include "table/pod_array.h"
 #include "table/row_deriver.h"
+#include "table/text_import.h"
 
 namespace sped::table {
 
@@ -138,6 +139,15 @@ public:
         const Source& src = sources_.back();
         const auto place = src.base + static_cast<std::uint64_t>(line.data() - src.bytes);
         offsets_.push_back(kView | (std::uint64_t{line.size()} << kViewLengthShift) | place);
+    }
+    // Views of the lines at these places of the last source added, in
+    // order, up to the first line that is no view of it; returns how many.
+    std::size_t append_views(std::span<const LinePlace> lines) {
+        const std::uint64_t base = sources_.back().base;
+        std::size_t n = 0;
+        for (; n < lines.size() && lines[n].in_bytes; ++n)
+            offsets_.push_back(kView | (std::uint64_t{lines[n].size} << kViewLengthShift) | (base + lines[n].at));
+        return n;
     }
     // The bytes of the last source added; null when there is none.
     std::shared_ptr<const FileBytes> last_source() const;

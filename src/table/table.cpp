@@ -145,6 +145,17 @@ public:
         cur_ = recno;
         bof_ = false;
     }
+    // appended() for each of the last n records, in order.
+    void appended(std::size_t n) {
+        if (n == 0) return;
+        changes_ += n;
+        const auto last = static_cast<std::uint32_t>(count());
+        if (index_)
+            for (std::uint32_t recno = last - static_cast<std::uint32_t>(n) + 1; recno <= last; ++recno)
+                index_->added(recno);
+        cur_ = last;
+        bof_ = false;
+    }
 
     void write_files() {
         write_table_file(file_, def_.fields, rows_, deleted_);
@@ -603,15 +614,23 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
     // every line again at once and lets the pages go behind itself, and
     // letting them go here would fault each one in a second time.
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
-    if (views && threads > 0 && bytes.size() >= split_ahead_from)
+    if (views && threads > 0 && bytes.size() >= split_ahead_from) {
+        // Room for the addresses of lines of 32 bytes on average, in huge
+        // pages: only the pages the lines fill are ever touched.
+        s.rows_.reserve(s.rows_.size() + bytes.size() / 32 + 1);
         split_lines_ahead(bytes, s.record_width_, threads, kSplitPiece,
                           [&](std::span<const LinePlace> lines, std::string_view copies) {
-                              for (const LinePlace& l : lines)
-                                  each_line(l.in_bytes ? bytes.substr(l.at, l.size) : copies.substr(l.at, l.size),
-                                            l.in_bytes);
+                              // The views among the lines are appended a run at a time.
+                              while (!lines.empty()) {
+                                  const std::size_t n = s.rows_.append_views(lines);
+                                  s.appended(n);
+                                  if (n < lines.size()) each_line(copies.substr(lines[n].at, lines[n].size), false);
+                                  lines = lines.subspan(std::min(lines.size(), n + 1));
+                              }
                           });
-    else
+    } else {
         split_lines(bytes, s.record_width_, each_line);
+    }
 }
 
 void Table::import_rows(const Table& source) {
