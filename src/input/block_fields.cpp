@@ -1,6 +1,9 @@
 #include "input/block_fields.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "common/failure.h"
@@ -64,15 +67,35 @@ bool next_field(std::string_view line, std::size_t& start, std::string_view& fie
 }
 
 int split_fields(std::string_view line, LineFields& fields) {
-    // Splitting stops once the rest holds no "|", so the count is one plus
-    // the "|" there; field count + 1 is the next one kept.
-    std::size_t start = start_split(line, fields);
+    // As start_split and next_field would split it, the "|" found eight
+    // bytes at a time; splitting stops once the rest holds no "|", so the
+    // count is one plus the "|" there.
+    fields[0] = std::string_view();
+    fields[1] = line.substr(1, 1);
+    std::size_t start = line.size() >= 3 ? 3 : line.size();
     int count = 1;
-    std::string_view field;
-    while (next_field(line, start, field)) {
-        if (count < kMaxFields) fields[count + 1] = field;
+    auto close_field = [&](std::size_t bar) {
+        if (count < kMaxFields) fields[count + 1] = line.substr(start, bar - start);
         ++count;
+        start = bar + 1;
+    };
+    const char* const p = line.data();
+    std::size_t at = start;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        constexpr std::uint64_t kBars = 0x7C7C7C7C7C7C7C7Cull;  // "|" in every byte
+        for (; at + 8 <= line.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + at, 8);
+            const std::uint64_t x = word ^ kBars;  // zero bytes where a "|" stands
+            // The top bit of each byte that is zero, and of no other byte.
+            std::uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7);
+            for (; bars != 0; bars &= bars - 1) close_field(at + static_cast<std::size_t>(std::countr_zero(bars) >> 3));
+        }
     }
+    for (; at < line.size(); ++at)
+        if (p[at] == '|') close_field(at);
+    for (int f = std::min(count, kMaxFields) + 1; f <= kMaxFields; ++f) fields[f] = std::string_view();
     return count;
 }
 

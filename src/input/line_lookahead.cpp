@@ -35,6 +35,13 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     batch.journal_only = journal_ != nullptr;
     batch.first = first;
     const std::shared_ptr<const Known> known = this->known();
+    // A code the copy holds is its id there; another a place among the
+    // batch's distinct codes.
+    auto code = [](CodeList& distinct, const CodeList* copy, std::string_view text) {
+        std::uint32_t id = 0;
+        if (copy != nullptr && copy->find(text, id)) return kKnownId | id;
+        return distinct.id_of(text);
+    };
     for (std::size_t r = first; r < end; ++r) {
         Line& line = batch.lines[r - first];
         line.journal = false;
@@ -58,9 +65,9 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
         // meets the same failure in its own place.
         try {
             reader_->read(line.text, recno, batch.fields, batch.scratch, line.values);
-            line.debit = batch.accounts.id_of(line.values.debit);
-            line.credit = batch.accounts.id_of(line.values.credit);
-            line.history = batch.histories.id_of(line.values.history);
+            line.debit = code(batch.accounts, known ? &known->accounts : nullptr, line.values.debit);
+            line.credit = code(batch.accounts, known ? &known->accounts : nullptr, line.values.credit);
+            line.history = code(batch.histories, known ? &known->histories : nullptr, line.values.history);
             line.journal = true;
             const JournalLine& v = line.values;
             if (v.too_wide || v.count < journal_rule_->min_fields || v.count > journal_rule_->max_fields)
@@ -70,14 +77,9 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
             batch.plain = batch.journal_only = false;
         }
     }
-    // The distinct codes' ids where the copy of the lists has them.
-    auto ids_in = [](const CodeList& distinct, const CodeList* copy, std::vector<std::uint32_t>& ids) {
-        ids.assign(distinct.size(), kUnknown);
-        if (copy == nullptr) return;
-        for (std::uint32_t place = 0; place < distinct.size(); ++place) copy->find(distinct.text(place), ids[place]);
-    };
-    ids_in(batch.accounts, known ? &known->accounts : nullptr, batch.account_ids);
-    ids_in(batch.histories, known ? &known->histories : nullptr, batch.history_ids);
+    // The copy lacks every distinct code: the parse looks them up.
+    batch.account_ids.assign(batch.accounts.size(), kUnknown);
+    batch.history_ids.assign(batch.histories.size(), kUnknown);
 }
 
 std::shared_ptr<const LineLookahead::Known> LineLookahead::known() const {
@@ -142,9 +144,15 @@ std::span<const LineLookahead::Line> LineLookahead::journal_run(long recno) cons
 }
 
 JournalCodeIds LineLookahead::code_ids(const Line& line) {
-    if (ids_known_) return {account_ids_[line.debit], account_ids_[line.credit], history_ids_[line.history]};
+    auto known_id = [](std::uint32_t code, const std::vector<std::uint32_t>& ids) {
+        return (code & kKnownId) != 0 ? code & ~kKnownId : ids[code];
+    };
+    if (ids_known_)
+        return {known_id(line.debit, account_ids_), known_id(line.credit, account_ids_),
+                known_id(line.history, history_ids_)};
     JournalColumns& columns = *columns_;
     auto id = [](std::vector<std::uint32_t>& ids, std::uint32_t place, const CodeList& batch, CodeList& list) {
+        if ((place & kKnownId) != 0) return place & ~kKnownId;
         std::uint32_t& known = ids[place];
         if (known == kUnknown) known = list.id_of(batch.text(place));
         return known;

@@ -4,11 +4,11 @@
 // rows hold, its values as the journal reader gives them. The threads fill
 // batches of consecutive records ahead of the parse and never change a
 // table; the parse takes the lines in record order and does everything
-// that has an order (rows, ids, entries) itself. A batch lists the
-// distinct codes of its journal lines with the ids of those that a copy of
-// the journal's code lists, made by the parse now and then, already holds;
-// the parse looks up the others once a batch, the first time it meets
-// them, so every code gets the id a lookup line by line gives it.
+// that has an order (rows, ids, entries) itself. A code of a journal line
+// that a copy of the journal's code lists, made by the parse now and then,
+// already holds comes with its id; a batch lists the distinct others, and
+// the parse looks them up once a batch, the first time it meets them, so
+// every code gets the id a lookup line by line gives it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,8 +32,10 @@ public:
         bool journal = false;  // a journal line the journal rows hold, with its values ready
         std::string_view text;
         JournalLine values;
-        // A journal line's codes as places in its batch's lists of distinct
-        // codes: debit, credit (accounts), history (histories).
+        // A journal line's codes: debit, credit (accounts), history
+        // (histories), each kKnownId with its id in the copy of the
+        // columns' lists, else its place in its batch's lists of the
+        // distinct codes the copy lacked.
         std::uint32_t debit = 0, credit = 0, history = 0;
     };
 
@@ -68,10 +70,8 @@ private:
         std::vector<Line> lines;
         LineFields fields;    // the split of the line in hand
         std::string scratch;  // the reader's
-        CodeList accounts, histories;  // the journal lines' distinct codes
-        // Their ids in the copy of the columns' lists, by place; kUnknown
-        // where the copy lacks them.
-        std::vector<std::uint32_t> account_ids, history_ids;
+        CodeList accounts, histories;  // the journal lines' distinct codes the copy lacked
+        std::vector<std::uint32_t> account_ids, history_ids;  // theirs, by place: kUnknown
         // Every journal line of the batch is read ahead, so the codes the
         // copy lacks first appear in the order of their places: the parse
         // looks them all up when it takes the batch.
@@ -99,6 +99,7 @@ private:
     std::size_t current_number_ = 0;
     // The ids of the current batch's codes, by place; kUnknown until met.
     static constexpr std::uint32_t kUnknown = 0xffffffffu;
+    static constexpr std::uint32_t kKnownId = 0x80000000u;  // a Line's code that is an id
     std::vector<std::uint32_t> account_ids_, history_ids_;
     bool ids_known_ = false;  // every place of the current batch has its id
     JournalColumns* columns_;
