@@ -21,12 +21,15 @@ LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal
     // Each batch is sized by the thread that first fills it, which then
     // takes the fresh pages' faults.
     ring_.resize(2 * static_cast<std::size_t>(threads) + 2);
+    // The lines of all batches in one block, in huge pages when it is large:
+    // the threads that fill them first then take few faults.
+    lines_.reserve(ring_.size() * batch_);
+    for (std::size_t slot = 0; slot < ring_.size(); ++slot) ring_[slot].lines = lines_.data() + slot * batch_;
     work_ = std::make_unique<OrderedWork>((rows_ + batch_ - 1) / batch_, ring_.size(), threads,
                                           [this](std::size_t number, std::size_t slot) { fill(ring_[slot], number); });
 }
 
 void LineLookahead::fill(Batch& batch, std::size_t number) const {
-    if (batch.lines.size() < batch_) batch.lines.resize(batch_);
     const std::size_t first = number * batch_;
     const std::size_t end = std::min(rows_, first + batch_);
     batch.accounts.clear();
@@ -44,7 +47,7 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     };
     for (std::size_t r = first; r < end; ++r) {
         Line& line = batch.lines[r - first];
-        line.journal = false;
+        line = Line{};
         const long recno = static_cast<long>(r + 1);
         std::string_view bytes;
         line.read = arq_.view_line(recno, bytes);
@@ -128,7 +131,7 @@ const LineLookahead::Line& LineLookahead::take(long recno) {
     const std::size_t at = i - number * batch_;
     // The lines were written on another core: asking for those a few
     // places on now hides the wait for their cache lines.
-    if (at + kPrefetch < current_->lines.size()) {
+    if (at + kPrefetch < std::min(rows_ - current_->first, batch_)) {
         const char* ahead = reinterpret_cast<const char*>(&current_->lines[at + kPrefetch]);
         for (std::size_t b = 0; b < sizeof(Line); b += 64) __builtin_prefetch(ahead + b);
     }
@@ -140,7 +143,7 @@ std::span<const LineLookahead::Line> LineLookahead::journal_run(long recno) cons
     const std::size_t i = static_cast<std::size_t>(recno - 1);
     const std::size_t end = std::min(rows_, current_->first + batch_);
     if (i < current_->first || i >= end) return {};
-    return std::span<const Line>(current_->lines).subspan(i - current_->first, end - i);
+    return std::span<const Line>(current_->lines + (i - current_->first), end - i);
 }
 
 JournalCodeIds LineLookahead::code_ids(const Line& line) {

@@ -21,6 +21,7 @@
 #include "input/journal_line.h"
 #include "input/journal_rows.h"
 #include "run/journal_columns.h"
+#include "table/pod_array.h"
 #include "table/table.h"
 
 namespace sped::input {
@@ -67,7 +68,7 @@ private:
     // Each batch on cache lines of its own: a thread fills one while the
     // parse reads another.
     struct alignas(64) Batch {
-        std::vector<Line> lines;
+        Line* lines = nullptr;  // room for a batch, in lines_
         LineFields fields;    // the split of the line in hand
         std::string scratch;  // the reader's
         CodeList accounts, histories;  // the journal lines' distinct codes the copy lacked
@@ -95,6 +96,7 @@ private:
     std::size_t rows_;
     std::size_t batch_;
     std::vector<Batch> ring_;
+    table::PodArray<Line> lines_;  // room only: each batch's lines are written before they are read
     const Batch* current_ = nullptr;  // the parse's batch
     std::size_t current_number_ = 0;
     // The ids of the current batch's codes, by place; kUnknown until met.
