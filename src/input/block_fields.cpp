@@ -75,7 +75,7 @@ int split_fields(std::string_view line, LineFields& fields) {
     std::size_t start = line.size() >= 3 ? 3 : line.size();
     int count = 1;
     auto close_field = [&](std::size_t bar) {
-        if (count < kMaxFields) fields[count + 1] = line.substr(start, bar - start);
+        if (count < kMaxFields) fields[count + 1] = std::string_view(line.data() + start, bar - start);
         ++count;
         start = bar + 1;
     };

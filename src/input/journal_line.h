@@ -14,16 +14,22 @@
 
 namespace sped::input {
 
-struct JournalLine {
-    int count = 0;             // the line's fields
-    bool too_wide = false;     // a number too wide for its field (it counts as 0)
+// What the rows keep of a journal line: its field count, its numbers and
+// date as converted.
+struct JournalValues {
     double amount = 0;         // campo07 as stored
     // The amount in whole cents, when it is a whole number of cents that
     // the journal columns keep so (JournalColumns::add_amount).
-    bool whole_cents = false;
     std::int64_t cents = 0;
     double entry_number = 0;   // the entry number as stored
     std::int32_t date = 0;     // "data": field 3 as a date, a day serial
+    int count = 0;             // the line's fields
+    bool too_wide = false;     // a number too wide for its field (it counts as 0)
+    bool whole_cents = false;
+};
+
+// The values and the code texts, whose ids the parse works out.
+struct JournalLine : JournalValues {
     // campo04 to campo06 as stored: views into the line.
     std::string_view debit, credit, history;
 };

@@ -67,12 +67,13 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
         // A line the reader cannot read is left to the parse, which then
         // meets the same failure in its own place.
         try {
-            reader_->read(line.text, recno, batch.fields, batch.scratch, line.values);
-            line.debit = code(batch.accounts, known ? &known->accounts : nullptr, line.values.debit);
-            line.credit = code(batch.accounts, known ? &known->accounts : nullptr, line.values.credit);
-            line.history = code(batch.histories, known ? &known->histories : nullptr, line.values.history);
+            const JournalLine& v = batch.read;
+            reader_->read(line.text, recno, batch.fields, batch.scratch, batch.read);
+            line.values = v;
+            line.debit = code(batch.accounts, known ? &known->accounts : nullptr, v.debit);
+            line.credit = code(batch.accounts, known ? &known->accounts : nullptr, v.credit);
+            line.history = code(batch.histories, known ? &known->histories : nullptr, v.history);
             line.journal = true;
-            const JournalLine& v = line.values;
             if (v.too_wide || v.count < journal_rule_->min_fields || v.count > journal_rule_->max_fields)
                 batch.journal_only = false;
         } catch (...) {

@@ -29,15 +29,15 @@ namespace sped::input {
 class LineLookahead {
 public:
     struct Line {
-        bool read = false;     // text holds the row's trimmed line (else the parse reads the row)
-        bool journal = false;  // a journal line the journal rows hold, with its values ready
         std::string_view text;
-        JournalLine values;
+        JournalValues values;
         // A journal line's codes: debit, credit (accounts), history
         // (histories), each kKnownId with its id in the copy of the
         // columns' lists, else its place in its batch's lists of the
         // distinct codes the copy lacked.
         std::uint32_t debit = 0, credit = 0, history = 0;
+        bool read = false;     // text holds the row's trimmed line (else the parse reads the row)
+        bool journal = false;  // a journal line the journal rows hold, with its values ready
     };
 
     // For records 1 to count() of `arq`, which must not change while the
@@ -70,6 +70,7 @@ private:
     struct alignas(64) Batch {
         Line* lines = nullptr;  // room for a batch, in lines_
         LineFields fields;    // the split of the line in hand
+        JournalLine read;     // the line in hand as the reader gives it
         std::string scratch;  // the reader's
         CodeList accounts, histories;  // the journal lines' distinct codes the copy lacked
         std::vector<std::uint32_t> account_ids, history_ids;  // theirs, by place: kUnknown

@@ -59,7 +59,7 @@ void LineParser::add_journal_row(std::int32_t date, double amount, const Journal
     j.history.push_back(ids.history);
 }
 
-void LineParser::add_journal_row(const JournalLine& values, const JournalCodeIds& ids) {
+void LineParser::add_journal_row(const JournalValues& values, const JournalCodeIds& ids) {
     JournalColumns& j = *journal_;
     j.date.push_back(values.date);
     j.add_amount(values.amount, values.whole_cents, values.cents);
@@ -105,7 +105,7 @@ void LineParser::parse(std::string_view line, long line_number) {
     report(letter, *rule, count, too_wide, line_number);
 }
 
-void LineParser::parse_journal(std::string_view line, long line_number, const JournalLine& values,
+void LineParser::parse_journal(std::string_view line, long line_number, const JournalValues& values,
                                const JournalCodeIds& ids) {
     SPED_PROC(run_, "FCONTACAMPOS");
     flags_['G' - 'A'] = true;
@@ -187,7 +187,7 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
     }
 }
 
-void LineParser::store_derived(std::string_view line, long line_number, const JournalLine& values,
+void LineParser::store_derived(std::string_view line, long line_number, const JournalValues& values,
                                const JournalCodeIds& ids) {
     // The numbers and the date as store() would put them: the date and the
     // amount into the columns, the entry number into the row; the texts are

@@ -30,7 +30,7 @@ public:
     // The same for a journal line that journal_rows() holds, its values
     // read ahead (with journal_reader()) and its codes' ids in the columns
     // given to fill_journal worked out.
-    void parse_journal(std::string_view line, long line_number, const JournalLine& values,
+    void parse_journal(std::string_view line, long line_number, const JournalValues& values,
                        const JournalCodeIds& ids);
     // parse_journal for a run of lines the look-ahead gives whole
     // (LineLookahead::journal_run), export lines `first_line_number` on,
@@ -73,12 +73,12 @@ private:
 
     void store(Block& block, long line_number, bool& too_wide);
     // A journal line as a derived row: its numbers and date converted, its texts left in the line.
-    void store_derived(std::string_view line, long line_number, const JournalLine& values,
+    void store_derived(std::string_view line, long line_number, const JournalValues& values,
                        const JournalCodeIds& ids);
     // The ids of the line's codes in the journal columns.
     JournalCodeIds code_ids(std::string_view debit, std::string_view credit, std::string_view history);
     void add_journal_row(std::int32_t date, double amount, const JournalCodeIds& ids);
-    void add_journal_row(const JournalLine& values, const JournalCodeIds& ids);
+    void add_journal_row(const JournalValues& values, const JournalCodeIds& ids);
     // The parser's entry of a stored line, if any.
     void report(char letter, const RecordRule& rule, int count, bool too_wide, long line_number);
 

@@ -47,14 +47,39 @@ void CodeList::clear() {
     std::fill(slots_.begin(), slots_.end(), 0);
 }
 
+namespace {
+// Whether n bytes at a and at b are the same: codes are short, so they are
+// compared a word or two at a time (the words overlap) without a call.
+bool same_bytes(const char* a, const char* b, std::size_t n) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8) {
+        std::uint64_t a1, a2, b1, b2;
+        std::memcpy(&a1, a, 8);
+        std::memcpy(&b1, b, 8);
+        std::memcpy(&a2, a + n - 8, 8);
+        std::memcpy(&b2, b + n - 8, 8);
+        return a1 == b1 && a2 == b2;
+    }
+    if (n >= 4) {
+        std::uint32_t a1, a2, b1, b2;
+        std::memcpy(&a1, a, 4);
+        std::memcpy(&b1, b, 4);
+        std::memcpy(&a2, a + n - 4, 4);
+        std::memcpy(&b2, b + n - 4, 4);
+        return a1 == b1 && a2 == b2;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
+
 std::size_t CodeList::slot_of(std::string_view s) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash_text(s) & mask;
     for (; slots_[at] != 0; at = (at + 1) & mask) {
         const std::uint32_t id = slots_[at] - 1;
-        if (lengths_[id] == s.size() &&
-            (s.empty() || std::memcmp(bytes_.data() + starts_[id], s.data(), s.size()) == 0))
-            break;
+        if (lengths_[id] == s.size() && same_bytes(bytes_.data() + starts_[id], s.data(), s.size())) break;
     }
     return at;
 }

@@ -164,6 +164,24 @@ TEST(CodeList, KeepsManyTextsApart) {
     EXPECT_EQ(list.id_of(""), 1u);
     EXPECT_TRUE(list.find("", id));
     EXPECT_EQ(id, 1u);
+
+    // Texts of every length up to 24 that differ from one another in a
+    // single byte, at any place: each keeps an id of its own.
+    CodeList near;
+    std::vector<std::string> texts;
+    for (std::size_t n = 0; n <= 24; ++n) {
+        texts.push_back(std::string(n, 'a'));
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string t(n, 'a');
+            t[at] = 'b';
+            texts.push_back(t);
+        }
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(near.id_of(texts[i]), i) << texts[i];
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(near.find(texts[i], id)) << texts[i];
+        EXPECT_EQ(id, i) << texts[i];
+    }
 }
 
 }  // namespace
