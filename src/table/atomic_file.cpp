@@ -158,6 +158,17 @@ void AtomicFile::write_out(std::string_view bytes) {
         const ssize_t done = ::write(native(handle_), bytes.data(), bytes.size());
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) fail("Cannot write the file", done == 0 ? ENOSPC : last_error());
+        written_ += static_cast<std::uint64_t>(done);
+#if defined(SYNC_FILE_RANGE_WRITE)
+        // A durable file's bytes start on their way to the disk as each
+        // stretch is written, so the flush at the end waits only for the
+        // last of them. A hint: the flush itself still decides.
+        if (durable_ && written_ - flushing_ >= kWriteBehind) {
+            (void)::sync_file_range(native(handle_), static_cast<off_t>(flushing_),
+                                    static_cast<off_t>(written_ - flushing_), SYNC_FILE_RANGE_WRITE);
+            flushing_ = written_;
+        }
+#endif
 #endif
         bytes.remove_prefix(static_cast<std::size_t>(done));
     }

@@ -58,6 +58,9 @@ private:
     std::intptr_t handle_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;  // bytes in the buffer
+    static constexpr std::uint64_t kWriteBehind = std::uint64_t{4} << 20;
+    std::uint64_t written_ = 0;   // bytes written to the file
+    std::uint64_t flushing_ = 0;  // those before it are on their way to the disk
 };
 
 // Removes the file of that name if there is one; false when something stays

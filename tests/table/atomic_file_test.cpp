@@ -38,12 +38,18 @@ TEST(AtomicFile, ReplacesTheFileOnlyWhenCommitted) {
         EXPECT_EQ(test::list_dir("sub"), std::vector<std::string>{"out.txt"});
     }
     AtomicFile f("sub/out.txt", Durability::Durable);
-    const std::string big(3 << 20, 'x');  // more than one piece, written around the buffer
+    // More than one piece, written around the buffer, and more than the
+    // stretches sent on to the disk while the file is written.
+    std::string big(11 << 20, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 4093) big[i] = static_cast<char>('a' + i % 26);
     f.write("head ");
     f.write(big);
+    for (int i = 0; i < 100000; ++i) f.write("line of the file\r\n");
     f.write(" tail");
     f.commit();
-    EXPECT_EQ(test::read_file("sub/out.txt"), "head " + big + " tail");
+    std::string lines;
+    for (int i = 0; i < 100000; ++i) lines += "line of the file\r\n";
+    EXPECT_TRUE(test::read_file("sub/out.txt") == "head " + big + lines + " tail");
     EXPECT_EQ(test::list_dir("sub"), std::vector<std::string>{"out.txt"});
 }
 
