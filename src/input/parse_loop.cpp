@@ -30,6 +30,11 @@ long warm_step(std::size_t lines) {
     return step;
 }
 
+// The threads that read ahead are what the parse waits for: they take one
+// more than other walks, so that with the warmer's two threads and the
+// parse they keep an eight-core machine busy.
+constexpr unsigned kLookaheadHelpers = kMostHelpers + 1;
+
 // Lines are read ahead in batches of a 256th of the lines, from 256 to 4,096.
 std::size_t ahead_batch(std::size_t lines) { return std::clamp<std::size_t>(lines / 256, 256, 4096); }
 }  // namespace
@@ -80,7 +85,7 @@ void VERIST000(Run& run) {
     // The lines, and the values of the journal lines, are read ahead by
     // threads of their own while the loop stores them in order.
     std::unique_ptr<input::LineLookahead> ahead;
-    const unsigned threads = OrderedWork::threads_for(kMostHelpers);
+    const unsigned threads = OrderedWork::threads_for(kLookaheadHelpers);
     if (threads > 0 && helpers)
         ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
                                                        ahead_batch(most), columns.get());
