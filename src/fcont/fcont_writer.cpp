@@ -113,8 +113,8 @@ void FCONT_1(Run& run) {
 
     // 1.
     run.ws.select(tables::SPEDF.area);
-    table::Table& store = run.ws.current();
-    store.zap();
+    run.ws.current().zap();
+    run.line_buffers.start(tables::SPEDF.area);  // the file's lines, as bytes
 
     // 2.
     ESTEXTO(run, "Periodo de " + date_text(dap1).substr(0, 5) + " a " + date_text(dap2));
@@ -136,8 +136,7 @@ void FCONT_1(Run& run) {
     // table's file is written as every closed table's is (at once when it
     // is large, else only if the run fails).
     run.ws.select(tables::SPED350.area);
-    table::Table& results = run.ws.current();
-    store.import_rows(results);
+    append_all_lines(run, tables::SPED350, tables::SPEDF);
     run.ws.close_area();
 
     // 8 to 10.

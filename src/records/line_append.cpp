@@ -72,6 +72,10 @@ bool replace_first_line(Run& run, const TableDef& lines, std::string_view id, st
 void append_all_lines(Run& run, const TableDef& from, const TableDef& to) {
     LineBuffer* source = run.line_buffers.of(from.area);
     if (!source) {
+        if (LineBuffer* target = run.line_buffers.of(to.area)) {
+            each_stored_line(run, from, [&](std::string_view line) { target->append(line); });
+            return;
+        }
         run.ws.area(to.area).import_rows(run.ws.area(from.area));
         return;
     }

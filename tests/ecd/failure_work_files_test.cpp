@@ -12,23 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "common/text.h"
 #include "support/test_support.h"
-#include "table/dbf_file.h"
 
 namespace sped::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The lines of a line table's work file: each record's fields joined,
-// trailing blanks dropped.
-std::vector<std::string> file_lines(const std::string& name) {
-    const table::TableFile f = table::read_table_file(name);
-    std::vector<std::string> out;
-    for (std::size_t r = 0; r < f.count; ++r) out.emplace_back(trim_right(f.record(r)));
-    return out;
-}
 
 struct BookCase {
     const char* type;
@@ -76,7 +65,7 @@ TEST(EcdFailure, WorkFilesHoldTheLinesWrittenBeforeTheFailure) {
         EXPECT_NE(read_file("ErrorLog.htm").find(std::string("Called from ") + c.type + "_FAZBAL78"), std::string::npos);
         EXPECT_FALSE(exists("out.ecd"));
 
-        const std::vector<std::string> store = file_lines("spedf.dad");
+        const std::vector<std::string> store = work_file_lines("spedf.dad");
         ASSERT_EQ(store.size(), c.store_lines);
         EXPECT_EQ(store.front().substr(0, 20), "|0000|LECD|01012019|");
         EXPECT_EQ(store[6], "|I030|TERMO DE ABERTURA|3|DIARIO GERAL|");
@@ -88,8 +77,8 @@ TEST(EcdFailure, WorkFilesHoldTheLinesWrittenBeforeTheFailure) {
             head.insert(head.begin() + 1, "|I151|assinatura digital|");
             head.push_back("|I151|assinatura digital|");
         }
-        EXPECT_EQ(file_lines("spi_150.dad"), head);
-        EXPECT_EQ(file_lines(c.day_buffer), c.days);
+        EXPECT_EQ(work_file_lines("spi_150.dad"), head);
+        EXPECT_EQ(work_file_lines(c.day_buffer), c.days);
     }
 }
 

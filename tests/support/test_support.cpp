@@ -11,6 +11,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/text.h"
+#include "table/dbf_file.h"
+
 namespace sped::test {
 
 namespace fs = std::filesystem;
@@ -119,6 +122,13 @@ std::vector<std::string> list_dir(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> work_file_lines(const std::string& name) {
+    const table::TableFile f = table::read_table_file(name);
+    std::vector<std::string> out;
+    for (std::size_t r = 0; r < f.count; ++r) out.emplace_back(trim_right(f.record(r)));
+    return out;
 }
 
 }  // namespace sped::test

@@ -52,4 +52,8 @@ const std::string& valid_export();
 // The names of the entries of a directory, sorted.
 std::vector<std::string> list_dir(const std::filesystem::path& dir);
 
+// The lines of a line table's work file: each record's fields joined,
+// trailing blanks dropped.
+std::vector<std::string> work_file_lines(const std::string& name);
+
 }  // namespace sped::test
