@@ -41,7 +41,7 @@ struct Settings {
     // Helper threads work ahead of the import of an export of this many
     // bytes and of the parse of this many raw lines, where they pay for
     // their memory and start-up.
-    std::size_t helpers_from_bytes = std::size_t{16} << 20;
+    std::size_t helpers_from_bytes = std::size_t{4} << 20;
     std::size_t helpers_from_lines = 262144;
 };
 

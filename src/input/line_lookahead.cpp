@@ -18,11 +18,10 @@ LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal
       columns_(columns) {
     threads = std::max(threads, 1u);
     // Two batches a thread: one it fills while the parse reads another.
-    // Each batch is sized by the thread that first fills it, which then
-    // takes the fresh pages' faults.
     ring_.resize(2 * static_cast<std::size_t>(threads) + 2);
-    // The lines of all batches in one block, in huge pages when it is large:
-    // the threads that fill them first then take few faults.
+    // The lines of all batches in one block, only reserved here: the thread
+    // that first fills a batch takes its pages' faults, few when the block
+    // is large enough for huge pages.
     lines_.reserve(ring_.size() * batch_);
     for (std::size_t slot = 0; slot < ring_.size(); ++slot) ring_[slot].lines = lines_.data() + slot * batch_;
     work_ = std::make_unique<OrderedWork>((rows_ + batch_ - 1) / batch_, ring_.size(), threads,
@@ -42,7 +41,7 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     // batch's distinct codes.
     auto code = [](CodeList& distinct, const CodeList* copy, std::string_view text) {
         std::uint32_t id = 0;
-        if (copy != nullptr && copy->find(text, id)) return kKnownId | id;
+        if (copy != nullptr && copy->find(text, id) && id < kKnownId) return kKnownId | id;
         return distinct.id_of(text);
     };
     for (std::size_t r = first; r < end; ++r) {

@@ -117,6 +117,14 @@ private:
         if (cap * sizeof(T) >= kMapFrom) {
             if (mapped_) {
                 p = ::mremap(data_, mapped_bytes(cap_), mapped_bytes(cap), MREMAP_MAYMOVE);
+                if (p == MAP_FAILED) {
+                    // Where the mapping cannot be moved whole, the values are copied.
+                    p = ::mmap(nullptr, mapped_bytes(cap), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                    if (p == MAP_FAILED) throw std::bad_alloc();
+                    std::memcpy(p, data_, size_ * sizeof(T));
+                    ::munmap(data_, mapped_bytes(cap_));
+                    if (ready_ != kCannot) ready_ = size_ * sizeof(T);
+                }
             } else {
                 p = ::mmap(nullptr, mapped_bytes(cap), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
                 if (p != MAP_FAILED && size_ > 0) {
@@ -136,7 +144,15 @@ private:
         data_ = static_cast<T*>(p);
         cap_ = cap;
         set_limit();
-        if (cap * sizeof(T) >= (std::size_t{4} << 20)) advise_huge_pages(data_, cap * sizeof(T));
+        // The whole mapping is advised, not only its whole huge pages: a
+        // hint on part of it would cut it in pieces, which a remap cannot move.
+        if (cap * sizeof(T) >= (std::size_t{4} << 20)) {
+#if defined(__linux__)
+            if (mapped_) ::madvise(data_, mapped_bytes(cap), MADV_HUGEPAGE);
+#else
+            advise_huge_pages(data_, cap * sizeof(T));
+#endif
+        }
     }
     void free_block() {
 #if defined(__linux__)

@@ -30,6 +30,15 @@ TEST(PodArray, KeepsItsValuesAcrossEveryGrowth) {
     for (std::size_t i = 1000; i < n; ++i) b.push_back(i * 7919);
     EXPECT_TRUE(holds_sequence(b, n));
 
+    // Reserved for a count that is no power of two, then grown past it
+    // more than once: every mapping, at whatever address it lands, grows on.
+    for (std::size_t reserved : {std::size_t{500'001}, std::size_t{700'003}, std::size_t{262'145}}) {
+        PodArray<std::uint64_t> c;
+        c.reserve(reserved);
+        for (std::size_t i = 0; i < n; ++i) c.push_back(i * 7919);
+        EXPECT_TRUE(holds_sequence(c, n)) << reserved;
+    }
+
     PodArray<std::uint64_t> moved(std::move(a));
     EXPECT_TRUE(holds_sequence(moved, n));
     EXPECT_EQ(a.size(), 0u);
