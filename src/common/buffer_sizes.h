@@ -12,7 +12,7 @@ inline constexpr unsigned kArenaChunkShift = 12;      // 4 KiB: wider than any r
 inline constexpr std::size_t kFileBufferBytes = 256;  // reads and writes of files
 #else
 inline constexpr unsigned kArenaChunkShift = 21;      // 2 MiB, one huge page
-inline constexpr std::size_t kFileBufferBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kFileBufferBytes = std::size_t{1} << 18;
 #endif
 
 }  // namespace sped::sizes

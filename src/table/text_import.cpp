@@ -127,7 +127,11 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
         std::exception_ptr failure;
     };
     // Two pieces a thread: one it splits while the caller reads another.
+    // Their room is taken here, for lines of 32 bytes on average, so that it
+    // comes from this thread's memory and goes back with the ring instead
+    // of staying with the threads' own.
     std::vector<Piece> ring(2 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
+    for (Piece& piece : ring) piece.lines.reserve(piece_bytes / 32 + 16);
     OrderedWork work(starts.size() - 1, ring.size(), threads, [&](std::size_t i, std::size_t slot) {
         Piece& piece = ring[slot];
         piece.lines.clear();
