@@ -3,22 +3,38 @@
 
 namespace sped {
 
-JoinedCodes::JoinedCodes() { states_.emplace_back(); }
+JoinedCodes::JoinedCodes() {
+    states_.emplace_back();
+    root_next_.fill(-1);
+}
 
 int JoinedCodes::next_of(int state, unsigned char c) const {
+    if (state == 0) return root_next_[c];
     for (int e = states_[static_cast<std::size_t>(state)].first; e != -1; e = edges_[static_cast<std::size_t>(e)].next)
         if (edges_[static_cast<std::size_t>(e)].byte == c) return edges_[static_cast<std::size_t>(e)].target;
     return -1;
 }
 
 void JoinedCodes::set_next(int state, unsigned char c, int target) {
-    State& s = states_[static_cast<std::size_t>(state)];
-    for (int e = s.first; e != -1; e = edges_[static_cast<std::size_t>(e)].next) {
+    if (state == 0) {
+        root_next_[c] = target;
+        return;
+    }
+    for (int e = states_[static_cast<std::size_t>(state)].first; e != -1; e = edges_[static_cast<std::size_t>(e)].next) {
         if (edges_[static_cast<std::size_t>(e)].byte == c) {
             edges_[static_cast<std::size_t>(e)].target = target;
             return;
         }
     }
+    add_next(state, c, target);
+}
+
+void JoinedCodes::add_next(int state, unsigned char c, int target) {
+    if (state == 0) {
+        root_next_[c] = target;
+        return;
+    }
+    State& s = states_[static_cast<std::size_t>(state)];
     edges_.push_back({c, target, s.first});
     s.first = static_cast<int>(edges_.size()) - 1;
 }
@@ -28,7 +44,7 @@ void JoinedCodes::extend(unsigned char c) {
     states_.push_back({states_[static_cast<std::size_t>(last_)].len + 1, -1, -1});
     int p = last_;
     while (p != -1 && next_of(p, c) == -1) {
-        set_next(p, c, cur);
+        add_next(p, c, cur);
         p = states_[static_cast<std::size_t>(p)].link;
     }
     if (p == -1) {

@@ -3,6 +3,7 @@
 // occurs anywhere inside that text (across the joins too) in time linear in
 // the code's length, so that testing every account of a large chart stays
 // linear in the chart.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,11 +38,16 @@ private:
     };
     int next_of(int state, unsigned char c) const;
     void set_next(int state, unsigned char c, int target);
+    void add_next(int state, unsigned char c, int target);  // the state has no transition on c yet
     void extend(unsigned char c);
 
     std::string text_;
     std::vector<State> states_;
     std::vector<Edge> edges_;
+    // The first state's transitions by byte, -1 for none: every walk up
+    // the suffix links ends there, and it has a transition for every byte
+    // of the text.
+    std::array<int, 256> root_next_;
     int last_ = 0;
 };
 
