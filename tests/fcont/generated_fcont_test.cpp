@@ -51,8 +51,11 @@ void expect_counts_agree(const std::string& assessment, const std::vector<std::s
     EXPECT_EQ(field(lines[0], 2), "LALU");
     for (const char* id : {"I990", "J990", "M990"}) {
         ASSERT_EQ(counted[id], 1) << id;
-        for (const std::string& l : lines)
-            if (id_of(l) == id) EXPECT_EQ(field(l, 2), std::to_string(block[id[0]])) << l;
+        for (const std::string& l : lines) {
+            if (id_of(l) == id) {
+                EXPECT_EQ(field(l, 2), std::to_string(block[id[0]])) << l;
+            }
+        }
     }
     EXPECT_GT(counted["I155"], 0);
     EXPECT_GT(counted["I355"], 0);
