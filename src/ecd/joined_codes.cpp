@@ -16,14 +16,13 @@ int JoinedCodes::next_of(int state, unsigned char c) const {
 }
 
 void JoinedCodes::set_next(int state, unsigned char c, int target) {
-    if (state == 0) {
-        root_next_[c] = target;
-        return;
-    }
-    for (int e = states_[static_cast<std::size_t>(state)].first; e != -1; e = edges_[static_cast<std::size_t>(e)].next) {
-        if (edges_[static_cast<std::size_t>(e)].byte == c) {
-            edges_[static_cast<std::size_t>(e)].target = target;
-            return;
+    // The first state's array takes a new target as it takes a first one.
+    if (state != 0) {
+        for (int e = states_[static_cast<std::size_t>(state)].first; e != -1; e = edges_[static_cast<std::size_t>(e)].next) {
+            if (edges_[static_cast<std::size_t>(e)].byte == c) {
+                edges_[static_cast<std::size_t>(e)].target = target;
+                return;
+            }
         }
     }
     add_next(state, c, target);

@@ -38,7 +38,7 @@ private:
     };
     int next_of(int state, unsigned char c) const;
     void set_next(int state, unsigned char c, int target);
-    void add_next(int state, unsigned char c, int target);  // the state has no transition on c yet
+    void add_next(int state, unsigned char c, int target);  // the state has no transition on c yet (or is the first)
     void extend(unsigned char c);
 
     std::string text_;

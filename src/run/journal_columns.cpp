@@ -48,26 +48,24 @@ void CodeList::clear() {
 }
 
 namespace {
+// Whether the first and the last word of n bytes (sizeof(Word) <= n <= 2 *
+// sizeof(Word), so the two cover them all) are the same at a and at b.
+template <class Word>
+bool same_ends(const char* a, const char* b, std::size_t n) {
+    Word a1, a2, b1, b2;
+    std::memcpy(&a1, a, sizeof(Word));
+    std::memcpy(&b1, b, sizeof(Word));
+    std::memcpy(&a2, a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&b2, b + n - sizeof(Word), sizeof(Word));
+    return a1 == b1 && a2 == b2;
+}
+
 // Whether n bytes at a and at b are the same: codes are short, so they are
 // compared a word or two at a time (the words overlap) without a call.
 bool same_bytes(const char* a, const char* b, std::size_t n) {
     if (n > 16) return std::memcmp(a, b, n) == 0;
-    if (n >= 8) {
-        std::uint64_t a1, a2, b1, b2;
-        std::memcpy(&a1, a, 8);
-        std::memcpy(&b1, b, 8);
-        std::memcpy(&a2, a + n - 8, 8);
-        std::memcpy(&b2, b + n - 8, 8);
-        return a1 == b1 && a2 == b2;
-    }
-    if (n >= 4) {
-        std::uint32_t a1, a2, b1, b2;
-        std::memcpy(&a1, a, 4);
-        std::memcpy(&b1, b, 4);
-        std::memcpy(&a2, a + n - 4, 4);
-        std::memcpy(&b2, b + n - 4, 4);
-        return a1 == b1 && a2 == b2;
-    }
+    if (n >= 8) return same_ends<std::uint64_t>(a, b, n);
+    if (n >= 4) return same_ends<std::uint32_t>(a, b, n);
     for (std::size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;

@@ -80,6 +80,13 @@ constexpr std::size_t kBytesPerReader = std::size_t{8} << 20;
 
 std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
+// Maps bytes [from, to) of the file read-only in place of what stands at
+// `data + from`; false when the system refuses.
+bool map_file_at(int fd, char* data, std::size_t from, std::size_t to) {
+    return ::mmap(data + from, to - from, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, static_cast<off_t>(from)) !=
+           MAP_FAILED;
+}
+
 // Reads bytes [from, to) of the file into `into + from`; false on a read error.
 bool read_part(int fd, char* into, std::size_t from, std::size_t to) {
     while (from < to) {
@@ -140,9 +147,7 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
                 reinterpret_cast<char*>(round_up(reinterpret_cast<std::uintptr_t>(base), kHuge));
             const std::size_t copied = n / kHuge * kHuge;
             if (copied > 0) ::madvise(data, copied, MADV_HUGEPAGE);
-            if (!read_whole(d.fd, data, copied) ||
-                (copied < n && ::mmap(data + copied, n - copied, PROT_READ, MAP_PRIVATE | MAP_FIXED, d.fd,
-                                      static_cast<off_t>(copied)) == MAP_FAILED)) {
+            if (!read_whole(d.fd, data, copied) || (copied < n && !map_file_at(d.fd, data, copied, n))) {
                 ::munmap(p, room);
                 cannot_read(path);
             }
@@ -189,9 +194,7 @@ void FileBytes::release_between(std::size_t from, std::size_t to) const {
     // The pages in the stretch give way to the file's own pages at the same
     // place, yet to be read: their memory goes, and a later read finds the
     // same bytes in the file cache.
-    if (end > begin)
-        ::mmap(const_cast<char*>(data_) + begin, end - begin, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd_,
-               static_cast<off_t>(begin));
+    if (end > begin) (void)map_file_at(fd_, const_cast<char*>(data_), begin, end);
 }
 
 #endif

@@ -1,9 +1,9 @@
 #pragma once
 // The bytes of a whole file, read once: on Linux a plain file's whole huge
-// pages are copied from the system's file cache into huge pages, by
-// several threads when it is large, which is far faster than a first touch
-// of each page of a mapping; the rest is mapped. The bytes never move while the object lives,
-// so tables can keep views into them.
+// pages are copied from the system's file cache into huge pages, by several
+// threads when it is large, which is far faster than a first touch of each
+// page of a mapping; the rest is mapped. The bytes never move while the
+// object lives, so tables can keep views into them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -137,8 +137,7 @@ public:
     // A view into the last source added.
     void append_view(std::string_view line) {
         const Source& src = sources_.back();
-        const auto place = src.base + static_cast<std::uint64_t>(line.data() - src.bytes);
-        offsets_.push_back(kView | (std::uint64_t{line.size()} << kViewLengthShift) | place);
+        offsets_.push_back(view_address(src.base + static_cast<std::uint64_t>(line.data() - src.bytes), line.size()));
     }
     // Views of the lines at these places of the last source added, in
     // order, up to the first line that is no view of it; returns how many.
@@ -146,7 +145,7 @@ public:
         const std::uint64_t base = sources_.back().base;
         std::size_t n = 0;
         for (; n < lines.size() && lines[n].in_bytes; ++n)
-            offsets_.push_back(kView | (std::uint64_t{lines[n].size} << kViewLengthShift) | (base + lines[n].at));
+            offsets_.push_back(view_address(base + lines[n].at, lines[n].size));
         return n;
     }
     // The bytes of the last source added; null when there is none.
@@ -196,6 +195,10 @@ private:
     static constexpr std::uint64_t kView = std::uint64_t{1} << 63;
     static constexpr unsigned kViewLengthShift = 40;
     static constexpr std::uint64_t kViewPlaceMask = (std::uint64_t{1} << kViewLengthShift) - 1;
+    // The address of a view: its place among the sources' bytes and its length.
+    static std::uint64_t view_address(std::uint64_t place, std::size_t length) {
+        return kView | (std::uint64_t{length} << kViewLengthShift) | place;
+    }
     static bool is_view(std::uint64_t addr) { return (addr & kView) != 0; }
     // An address with this bit set (and not kView) is a derived record: the
     // deriver's key.

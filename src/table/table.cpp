@@ -138,15 +138,9 @@ public:
 
     bool is_key(Field f) const { return index_ && index_->field() == f.index; }
 
-    void appended() {
-        ++changes_;
-        const auto recno = static_cast<std::uint32_t>(count());
-        if (index_) index_->added(recno);
-        cur_ = recno;
-        bof_ = false;
-    }
-    // appended() for each of the last n records, in order.
-    void appended(std::size_t n) {
+    // The last n records are new: the index queues them, in order, and the
+    // last one is current.
+    void appended(std::size_t n = 1) {
         if (n == 0) return;
         changes_ += n;
         const auto last = static_cast<std::uint32_t>(count());
