@@ -30,10 +30,10 @@ int bar_position(long k, double total) {
 namespace {
 
 // The day's I300 line and one I310 line per account with a debit or a
-// credit, in code order, each given to add(line); nothing on a day without
-// movement.
-template <class Add>
-void day_lines(records::RecordBuilder& rec, const DailyBalances& days, DaySums& s, Date day, Add&& add) {
+// credit, in code order, each given to put(rec, id, fields); nothing on a
+// day without movement.
+template <class Put>
+void day_lines(records::RecordBuilder& rec, const DailyBalances& days, DaySums& s, Date day, Put&& put) {
     auto moved = [&](long r) { return s.debit[r - 1] != 0 || s.credit[r - 1] != 0; };
     if (std::none_of(s.posted.begin(), s.posted.end(), moved)) return;
     // Into code order: a day that names many of the accounts takes them
@@ -47,15 +47,15 @@ void day_lines(records::RecordBuilder& rec, const DailyBalances& days, DaySums& 
         std::sort(s.posted.begin(), s.posted.end(),
                   [&](long a, long b) { return days.place[a - 1] < days.place[b - 1]; });
     }
-    add(rec.build("I300", {FRETDATA(day)}));
+    put(rec, "I300", {FRETDATA(day)});
     std::string debit, credit;
     for (long r : s.posted) {
         if (!moved(r)) continue;
         debit.clear();
-        append_masc_val(debit, CentsField::value_of(s.debit[r - 1]));
+        append_masc_cents(debit, s.debit[r - 1]);
         credit.clear();
-        append_masc_val(credit, CentsField::value_of(s.credit[r - 1]));
-        add(rec.build("I310", {days.shown_code[static_cast<std::size_t>(r - 1)], "", debit, credit}));
+        append_masc_cents(credit, s.credit[r - 1]);
+        put(rec, "I310", {days.shown_code[static_cast<std::size_t>(r - 1)], "", debit, credit});
     }
 }
 
@@ -63,7 +63,10 @@ void day_lines(records::RecordBuilder& rec, const DailyBalances& days, DaySums& 
 
 void write_day_lines(Run& run, DailyBalances& days, Date day) {
     records::RecordBuilder rec(run);
-    day_lines(rec, days, days.sums, day, [&](std::string_view line) { ANEXAI_300(run, line); });
+    day_lines(rec, days, days.sums, day,
+              [&](records::RecordBuilder& r, std::string_view id, std::initializer_list<std::string_view> fields) {
+                  ANEXAI_300(run, r.build(id, fields));
+              });
 }
 
 namespace {
@@ -335,7 +338,9 @@ void B_FREGISTROI(Run& run) {
                 DaySums& s = slot_sums[slot];
                 reset_day(s);
                 sum_day(j, days, s, day_at(k));
-                day_lines(builders[slot], days, s, day_at(k), [&](std::string_view line) { out.add(line); });
+                day_lines(builders[slot], days, s, day_at(k),
+                          [&](const records::RecordBuilder& r, std::string_view id,
+                              std::initializer_list<std::string_view> fields) { out.add_record(r, id, fields); });
             },
             [&](std::size_t k) {
                 SPED_PROC(run, "B_BALDIA");

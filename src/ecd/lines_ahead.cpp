@@ -5,9 +5,15 @@
 
 namespace sped {
 
+namespace {
+// No page warmer runs beside a writer's walk: two helpers more than other
+// walks take, with the writer, keep seven of eight cores busy.
+constexpr unsigned kLinesAheadHelpers = kMostHelpers + 2;
+}  // namespace
+
 LinesAhead::LinesAhead(Run& run, std::size_t journal_lines)
     : run_(run),
-      threads_(journal_lines >= run.st.settings.helpers_from_lines ? OrderedWork::threads_for(kMostHelpers) : 0),
+      threads_(journal_lines >= run.st.settings.helpers_from_lines ? OrderedWork::threads_for(kLinesAheadHelpers) : 0),
       slots_(2 * static_cast<std::size_t>(threads_) + 2) {}
 
 void LinesAhead::write(const TableDef& target, std::size_t n,

@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/table_def.h"
+#include "records/record.h"
 #include "run/line_buffer.h"
 #include "run/run.h"
 
@@ -22,6 +24,11 @@ namespace sped {
 class alignas(64) LineBatch {
 public:
     void add(std::string_view line) { lines_.add(line); }
+    // The record as rec.build gives it, written into the batch at once.
+    void add_record(const records::RecordBuilder& rec, std::string_view id,
+                    std::initializer_list<std::string_view> fields) {
+        rec.build_into(lines_, id, fields);
+    }
 
 private:
     friend class LinesAhead;

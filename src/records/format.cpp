@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/cents.h"
 #include "common/number.h"
 #include "common/text.h"
 
@@ -40,27 +41,38 @@ double round_cents(double x) {
     return n == 0 ? 0.0 : n / 100;
 }
 
+namespace {
+// The whole cents' text: at least one digit before the decimal comma, two after.
+void append_whole_cents(std::string& out, std::uint64_t whole) {
+    // Written from the end: two decimals, the comma, then the other digits.
+    char text[24];
+    char* const end = text + sizeof text;
+    char* p = end;
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+    *--p = ',';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    out.append(p, static_cast<std::size_t>(end - p));
+}
+}  // namespace
+
 void append_masc_val(std::string& out, double amount) {
     // The whole cents, right-aligned in 20 by the number rule, trimmed. A
     // product within a quarter of a whole number (every amount of whole
     // cents, and sums of them) gives that number's digits, so they are
     // written at once.
     const double cents = std::fabs(amount) * 100;
-    std::string cents_text;
-    char digits[24];
-    std::string_view d;
     if (const double n = std::nearbyint(cents); cents < 1e15 && std::fabs(cents - n) < 0.25) {
-        auto whole = static_cast<std::uint64_t>(n);
-        char* p = digits + sizeof digits;
-        do {
-            *--p = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-        d = std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p));
-    } else {
-        cents_text = num_text(cents, 20, 0);
-        d = trim(cents_text);
+        append_whole_cents(out, static_cast<std::uint64_t>(n));
+        return;
     }
+    const std::string cents_text = num_text(cents, 20, 0);
+    const std::string_view d = trim(cents_text);
     if (d.size() >= 3) {
         out.append(d.substr(0, d.size() - 2));
         out += ',';
@@ -72,6 +84,16 @@ void append_masc_val(std::string& out, double amount) {
         out += "0,0";
         out.append(d);
     }
+}
+
+void append_masc_cents(std::string& out, std::int64_t cents) {
+    // Below 9 * 10^14 cents the amount times 100 comes back within a fifth
+    // of its whole cents, so the amount's text has the digits of the cents.
+    constexpr std::uint64_t kExact = 900'000'000'000'000;
+    const std::uint64_t whole =
+        cents < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    if (whole >= kExact) append_masc_val(out, amount_of(cents));
+    else append_whole_cents(out, whole);
 }
 
 std::string MASC_VAL(double amount) {

@@ -2,6 +2,7 @@
 // The formatting of record fields: dates, amounts, signs, zero-filled
 // texts, referential account codes, account codes under the account mask
 // and signatory qualification texts. None of them touches a table.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ std::string FRETDATA(Date d);
 std::string MASC_VAL(double amount);
 // Appends the amount text to out.
 void append_masc_val(std::string& out, double amount);
+// Appends the text of the amount of that many cents (amount_of(cents)),
+// from the cents' digits where they are the amount's.
+void append_masc_cents(std::string& out, std::int64_t cents);
 
 // x rounded to two decimals as round_dec(x, 2) rounds it, without its
 // digit-by-digit work for a value that lies close to whole cents (every

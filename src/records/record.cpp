@@ -12,14 +12,17 @@ std::string_view separator(const Run& run) {
 }
 
 namespace {
-void build_into(std::string& out, std::string_view sep, std::string_view id,
-                std::initializer_list<std::string_view> fields) {
-    // The length first, so the pieces are copied into place without a
-    // check of room per piece.
+// The record's length, so the pieces are copied into place without a check
+// of room per piece.
+std::size_t record_size(std::string_view sep, std::string_view id, std::initializer_list<std::string_view> fields) {
     std::size_t n = 2 + id.size() + fields.size() * sep.size();
     for (std::string_view f : fields) n += f.size();
-    out.resize(n);
-    char* p = out.data();
+    return n;
+}
+
+// Writes the record from p on; the end of what it wrote.
+char* write_record(char* p, std::string_view sep, std::string_view id,
+                   std::initializer_list<std::string_view> fields) {
     auto put = [&p](std::string_view piece) {
         if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
         p += piece.size();
@@ -31,19 +34,31 @@ void build_into(std::string& out, std::string_view sep, std::string_view id,
         put(f);
         put(sep);
     }
+    return p;
+}
+
+void build_text(std::string& out, std::string_view sep, std::string_view id,
+                std::initializer_list<std::string_view> fields) {
+    out.resize(record_size(sep, id, fields));
+    write_record(out.data(), sep, id, fields);
 }
 }  // namespace
 
 std::string_view RecordBuilder::build(std::string_view id,
                                       std::initializer_list<std::string_view> fields) {
-    build_into(buf_, sep_, id, fields);
+    build_text(buf_, sep_, id, fields);
     return buf_;
+}
+
+void RecordBuilder::build_into(LineBlock& block, std::string_view id,
+                               std::initializer_list<std::string_view> fields) const {
+    block.end_line(write_record(block.start_line(record_size(sep_, id, fields)), sep_, id, fields));
 }
 
 std::string record_line(std::string_view separator, std::string_view id,
                         std::initializer_list<std::string_view> fields) {
     std::string out;
-    build_into(out, separator, id, fields);
+    build_text(out, separator, id, fields);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "run/line_buffer.h"
 #include "run/run.h"
 
 namespace sped::records {
@@ -22,6 +23,8 @@ public:
     // The record's text; valid until the next build. The buffer is reused,
     // so a writer that builds a line per journal row allocates nothing.
     std::string_view build(std::string_view id, std::initializer_list<std::string_view> fields);
+    // The record appended to the block, as build gives it, written there at once.
+    void build_into(LineBlock& block, std::string_view id, std::initializer_list<std::string_view> fields) const;
 
 private:
     std::string sep_;

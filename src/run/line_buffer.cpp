@@ -164,9 +164,12 @@ void append_row(table::Table& t, std::string_view line) {
 namespace {
 // Writes the stored line at p in a buffer's form: its length in two bytes,
 // then its characters.
+void put_length(char* p, std::size_t length) {
+    p[0] = static_cast<char>(length & 0xFF);
+    p[1] = static_cast<char>(length >> 8);
+}
 void put_line(char* p, std::string_view stored) {
-    p[0] = static_cast<char>(stored.size() & 0xFF);
-    p[1] = static_cast<char>(stored.size() >> 8);
+    put_length(p, stored.size());
     if (!stored.empty()) std::memcpy(p + 2, stored.data(), stored.size());
 }
 }  // namespace
@@ -177,6 +180,22 @@ void LineBlock::add(std::string_view line) {
     bytes_.resize(at + 2 + line.size());
     put_line(bytes_.data() + at, line);
     ids_.count(line, count_);
+    ++count_;
+}
+
+char* LineBlock::start_line(std::size_t most) {
+    open_ = bytes_.size();
+    bytes_.resize(open_ + 2 + most);
+    return bytes_.data() + open_ + 2;
+}
+
+void LineBlock::end_line(const char* end) {
+    // The stored form starts where the line does: only its end moves.
+    const char* begin = bytes_.data() + open_ + 2;
+    const std::size_t length = stored_form(std::string_view(begin, static_cast<std::size_t>(end - begin))).size();
+    put_length(bytes_.data() + open_, length);
+    bytes_.resize(open_ + 2 + length);
+    ids_.count(std::string_view(bytes_.data() + open_ + 2, length), count_);
     ++count_;
 }
 

@@ -93,6 +93,10 @@ private:
 class LineBlock {
 public:
     void add(std::string_view line);  // in its stored form
+    // A line written in place: start_line gives room for `most` characters,
+    // end_line takes what was written up to `end`, in its stored form.
+    char* start_line(std::size_t most);
+    void end_line(const char* end);
     void clear();
     long size() const { return count_; }
     // Calls f(stored line) for every line, in order.
@@ -113,6 +117,7 @@ public:
 private:
     friend class LineBuffer;
     std::string bytes_;  // each line: its length in two bytes, then its characters
+    std::size_t open_ = 0;  // where the line being written in place starts
     long count_ = 0;
     RecordIdCounts ids_;
 };

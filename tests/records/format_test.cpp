@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "common/cents.h"
 #include "common/number.h"
 #include "common/text.h"
 
@@ -119,6 +121,36 @@ TEST(AmountText, QuickWaysAgreeWithTheNumberRule) {
         append_masc_val(quick, v);
         ASSERT_EQ(quick, masc_val_by_number_text(v)) << v;
         ASSERT_EQ(round_cents(v), round_dec(v, 2)) << v;
+    }
+}
+
+// The text of a count of cents must be the text of its amount: whole
+// cents of every size, both signs, and the sizes where the digits of the
+// cents stop being the amount's (from 9 * 10^14 the amount's text is used).
+TEST(AmountText, CentsGiveTheTextOfTheirAmount) {
+    std::uint64_t s = 7;
+    auto next = [&] {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return s >> 11;
+    };
+    std::vector<std::int64_t> cents = {0, 1, 9, 10, 99, 100, 101, 999, 1000, -1, -99, -100, -12345};
+    for (std::int64_t edge : {std::int64_t{900'000'000'000'000}, std::int64_t{1'000'000'000'000'000},
+                              std::int64_t{1} << 53, std::int64_t{4'000'000'000'000'000'000}})
+        for (std::int64_t d = -3; d <= 3; ++d) {
+            cents.push_back(edge + d);
+            cents.push_back(-(edge + d));
+        }
+    cents.push_back(std::numeric_limits<std::int64_t>::max());
+    cents.push_back(std::numeric_limits<std::int64_t>::min());
+    for (std::uint64_t scale = 10; scale <= 1'000'000'000'000'000'000ull; scale *= 10)
+        for (int i = 0; i < 2000; ++i) {
+            const auto c = static_cast<std::int64_t>(next() % scale);
+            cents.push_back((next() & 1) ? c : -c);
+        }
+    for (std::int64_t c : cents) {
+        std::string text = "x";
+        append_masc_cents(text, c);
+        ASSERT_EQ(text, "x" + MASC_VAL(amount_of(c))) << c;
     }
 }
 
