@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -195,6 +196,28 @@ TEST(LineBuffer, CountsAndFindsLinesByRecordId) {
     EXPECT_EQ(store.first_of("I990"), 4);
     EXPECT_EQ(counts_of(store), (IdCounts{{"0000", 1}, {"I030", 1}, {"", 1}, {"I250", 8}, {"I990", 1},
                                           {"I200", 2}, {"I350", 2}, {"J900", 1}}));
+}
+
+// A line written in place into a block takes the stored form a line added
+// whole takes: trailing blanks dropped, cut at 600 characters, counted by
+// its id, whatever room was asked for.
+TEST(LineBlock, LinesWrittenInPlaceAreStoredAsLinesAddedWhole) {
+    const std::string cases[] = {"|I310|1.01|||10,00|0,00|", "|I300|01012024|   ", "", "   ",
+                                 "|I310|" + std::string(700, 'x'), "|I310|" + std::string(590, 'y') + "      |"};
+    LineBlock whole, in_place;
+    for (const std::string& line : cases)
+        for (std::size_t extra : {std::size_t{0}, std::size_t{5}}) {
+            whole.add(line);
+            char* p = in_place.start_line(line.size() + extra);
+            if (!line.empty()) std::memcpy(p, line.data(), line.size());
+            in_place.end_line(p + line.size());
+        }
+    LineBuffer a, b;
+    a.append_block(whole);
+    b.append_block(in_place);
+    EXPECT_EQ(lines_of(b), lines_of(a));
+    EXPECT_EQ(counts_of(b), counts_of(a));
+    EXPECT_EQ(b.first_of("I300"), a.first_of("I300"));
 }
 
 TEST(LineBuffers, AFailureHandsTheLinesToTheirTables) {
