@@ -40,6 +40,8 @@ bool BalanChart::holds(Run& run) const {
 
 void BalanChart::keep(Run& run, table::Table& b, const BalanFields& f) {
     table::Table& pr = run.ws.area(tables::BLOCO_PR.area);
+    ++generation_;
+    copy_ = {};
     rows_ = std::make_unique<table::Table>(b.def(), run.st.code_page());
     rows_->import_rows(b);
 

@@ -33,6 +33,15 @@ public:
     // BLOCO_E as copy_chart does.
     void copy_into(Run& run, table::Table& balan) const;
 
+    // Notes that BALAN, as it stands, is a fresh copy of the rows kept,
+    // indexed, every amount at zero.
+    void copied(const table::Table& balan) { copy_ = table::stamp_of(balan); }
+    // Whether BALAN has not changed since it was noted as a fresh copy.
+    bool fresh_copy(const table::Table& balan) const { return rows_ && copy_ == table::stamp_of(balan); }
+    // Counts the copies kept: a row found in one fresh copy is the same
+    // row in every fresh copy of the same generation.
+    std::uint64_t generation() const { return generation_; }
+
     // By record number (from 1): the record the seek of the row's contapai
     // (all 20 characters) finds in BALAN, 0 when the code is empty or the
     // seek misses.
@@ -45,6 +54,8 @@ private:
     std::unique_ptr<table::Table> rows_;
     std::vector<std::uint32_t> parent_, referential_;
     table::TableStamp chart_, pr_;
+    table::TableStamp copy_;  // BALAN when last noted as a fresh copy
+    std::uint64_t generation_ = 0;
 };
 
 

@@ -7,6 +7,7 @@
 #include "common/tables.h"
 #include "common/text.h"
 #include "ecd/account_sums.h"
+#include "ecd/balan_chart.h"
 #include "ecd/bar_steps.h"
 #include "ecd/cents_sum.h"
 #include "ecd/posting_ahead.h"
@@ -82,19 +83,31 @@ bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
     }
     const JournalColumns& j = journal_columns(run);
     table::Table& g = run.ws.area(tables::BLOCO_G.area);
-    const std::vector<std::uint32_t> row_of = account_rows(j.accounts, balan, g.field_def(g.field("campo04")).width);
-    // The full walk starts from what BALAN holds: only a table of zero sums
-    // (a fresh copy of the chart) is one the running sums describe.
-    for (long r = 1; r <= balan.count(); ++r) {
-        balan.go_to(r);
-        if (!amounts(balan, f).all_zero()) usable_ = false;
-    }
-    if (usable_ && !started_) {
-        usable_ = start(run, balan, f, row_of);
-        started_ = true;
-    } else if (usable_ && (row_of != row_of_ || static_cast<std::size_t>(balan.count()) + 1 != before_.size() ||
-                           g.changes() != journal_changes_)) {
-        usable_ = false;
+    // A fresh copy of the kept chart whose rows the accounts were found in
+    // before, with the journal as the sums found it, has zero sums and the
+    // same rows for the accounts.
+    const BalanChart* chart = run.balan_chart.get();
+    const bool same_copy = started_ && chart && chart->fresh_copy(balan) &&
+                           chart->generation() == chart_generation_ &&
+                           static_cast<std::size_t>(balan.count()) + 1 == before_.size() &&
+                           j.accounts.size() == row_of_.size() && g.changes() == journal_changes_;
+    if (!same_copy) {
+        const std::vector<std::uint32_t> row_of =
+            account_rows(j.accounts, balan, g.field_def(g.field("campo04")).width);
+        // The full walk starts from what BALAN holds: only a table of zero
+        // sums (a fresh copy of the chart) is one the running sums describe.
+        for (long r = 1; r <= balan.count(); ++r) {
+            balan.go_to(r);
+            if (!amounts(balan, f).all_zero()) usable_ = false;
+        }
+        if (usable_ && !started_) {
+            usable_ = start(run, balan, f, row_of);
+            started_ = true;
+        } else if (usable_ && (row_of != row_of_ || static_cast<std::size_t>(balan.count()) + 1 != before_.size() ||
+                               g.changes() != journal_changes_)) {
+            usable_ = false;
+        }
+        chart_generation_ = chart && chart->fresh_copy(balan) ? chart->generation() : 0;
     }
     if (!usable_) return false;
 

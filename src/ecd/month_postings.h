@@ -45,6 +45,7 @@ private:
     std::int32_t next_from_ = 0;         // the first day of the next month part
     std::uint64_t journal_changes_ = 0;  // BLOCO_G's changes when the sums started
     std::vector<std::uint32_t> row_of_;  // BALAN's record number by journal account id
+    std::uint64_t chart_generation_ = 0;  // of the kept chart whose fresh copies have those rows
     std::vector<char> opening_code_;     // by journal history id
     // By BALAN record number: the signed sum of every leg dated before the
     // next month part, and the month's three sums.

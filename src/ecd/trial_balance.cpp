@@ -143,6 +143,7 @@ void build(Run& run) {
     // 3. Index.
     b.create_index(tables::BALAN.index_file, f.conta);
     if (chart && !kept) chart->keep(run, b, f);
+    if (chart) chart->copied(b);
     // 4. Post the journal.
     post_journal(run, b, f, ClosingEntries::Posted);
     // 5. Referential data.

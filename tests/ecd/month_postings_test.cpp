@@ -12,6 +12,8 @@
 
 #include "common/failure.h"
 #include "common/tables.h"
+#include "common/text.h"
+#include "ecd/balan_chart.h"
 #include "ecd/balan_fixture.h"
 #include "ecd/trial_balance.h"
 
@@ -38,19 +40,29 @@ struct Months {
 
 // The month parts of 2019 from January, each one's trial balance built as
 // the month loop builds it, with or without the running sums; helper
-// threads post for a journal of `helpers_from` lines or more.
+// threads post for a journal of `helpers_from` lines or more. With the
+// chart kept, as a writer keeps it, the builds copy it; `between(r, m)`
+// runs before the build of month m (from 0).
 constexpr std::size_t kOneThread = std::size_t{1} << 30;
+struct Options {
+    std::size_t helpers_from = kOneThread;
+    bool kept_chart = false;
+    std::function<void(BalanRun&, int)> between = {};
+};
 Months trial_balances(const std::function<void(BalanRun&)>& fill, bool running, int months,
-                      std::size_t helpers_from = kOneThread) {
+                      const Options& options = {}) {
     BalanRun r;
-    r.run.st.settings.helpers_from_lines = helpers_from;
+    r.run.st.settings.helpers_from_lines = options.helpers_from;
     fill(r);
     r.checked();
     std::optional<RunScoped<MonthPostings>> scope;
     if (running) scope.emplace(r.run, &Run::month_postings, r.run);
+    std::optional<RunScoped<BalanChart>> chart;
+    if (options.kept_chart) chart.emplace(r.run, &Run::balan_chart);
     Months out;
     Date from = dmy(1, 1, 2019);
     for (int m = 0; m < months; ++m, from = last_of_month(from) + 1) {
+        if (options.between) options.between(r, m);
         r.run.st.DAP1.set(from);
         r.run.st.DAP2.set(last_of_month(from));
         const std::size_t drawn = r.progress().size();
@@ -100,8 +112,12 @@ TEST(MonthPostings, EveryMonthAsTheWalkOverTheWholeJournal) {
     ASSERT_EQ(running.months.size(), 12u);
     EXPECT_EQ(running.months, walked.months);
     // Helper threads, for the running sums and for the walk, change nothing.
-    EXPECT_EQ(trial_balances(fill, true, 12, 1).months, walked.months);
-    EXPECT_EQ(trial_balances(fill, false, 12, 1).months, walked.months);
+    EXPECT_EQ(trial_balances(fill, true, 12, {.helpers_from = 1}).months, walked.months);
+    EXPECT_EQ(trial_balances(fill, false, 12, {.helpers_from = 1}).months, walked.months);
+    // Nor does the chart kept as a writer keeps it, which every month copies.
+    const Months kept = trial_balances(fill, true, 12, {.kept_chart = true});
+    EXPECT_TRUE(kept.running_sums);
+    EXPECT_EQ(kept.months, walked.months);
 
     // February by hand: what came before February is its opening balance,
     // the opening entry of February too.
@@ -154,10 +170,10 @@ TEST(MonthPostings, LegsTooLargeForTheShortcutTakeTheWalk) {
         EXPECT_FALSE(running.running_sums);
         EXPECT_EQ(running.months, walked.months);
         // The same with helper threads.
-        const Months on_helpers = trial_balances(fill, true, 4, 1);
+        const Months on_helpers = trial_balances(fill, true, 4, {.helpers_from = 1});
         EXPECT_FALSE(on_helpers.running_sums);
         EXPECT_EQ(on_helpers.months, walked.months);
-        EXPECT_EQ(trial_balances(fill, false, 4, 1).months, walked.months);
+        EXPECT_EQ(trial_balances(fill, false, 4, {.helpers_from = 1}).months, walked.months);
         if (c.failing_month == 0) {
             EXPECT_EQ(running.months.size(), 4u);
         } else {
@@ -166,6 +182,37 @@ TEST(MonthPostings, LegsTooLargeForTheShortcutTakeTheWalk) {
             EXPECT_NE(failure.find(std::string("too wide for field ") + c.failing_field), std::string::npos)
                 << failure;
         }
+    }
+}
+
+// A chart that changes between two months, its number of accounts the same,
+// puts the accounts in other rows: the next month's sums must go to the
+// rows the accounts are in then, as the walk puts them.
+TEST(MonthPostings, AChartChangedBetweenMonthsIsFollowed) {
+    auto fill = [](BalanRun& r) {
+        chart(r);
+        r.line({.date = dmy(5, 1, 2019), .debit = "1.1", .credit = "2.1", .amount = 10});
+        r.line({.date = dmy(5, 2, 2019), .debit = "3.1", .credit = "1.1", .amount = 4});
+        r.line({.date = dmy(5, 3, 2019), .debit = "1.1", .credit = "3.1", .amount = 1.25});
+        r.line({.date = dmy(5, 4, 2019), .debit = "0.1", .credit = "2.1", .amount = 2});
+    };
+    // Before March, account 3.1 becomes 0.1: first in code order, it moves
+    // every account before it one row on.
+    auto rename = [](BalanRun& r, int month) {
+        if (month != 2) return;
+        table::Table& e = r.run.ws.area(tables::BLOCO_E.area);
+        for (long k = 1; k <= e.count(); ++k) {
+            e.go_to(k);
+            if (trim(e.text(e.field("campo02"))) == "3.1") e.set(e.field("campo02"), "0.1");
+        }
+        r.checked();
+    };
+    const Months walked = trial_balances(fill, false, 5, {.between = rename});
+    ASSERT_EQ(walked.months.size(), 5u);
+    ASSERT_EQ(walked.months[3].rows.front().conta, "0.1");
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "chart kept" : "chart copied every month");
+        EXPECT_EQ(trial_balances(fill, true, 5, {.kept_chart = kept, .between = rename}).months, walked.months);
     }
 }
 
