@@ -147,12 +147,7 @@ std::span<const LineLookahead::Line> LineLookahead::journal_run(long recno) cons
 }
 
 JournalCodeIds LineLookahead::code_ids(const Line& line) {
-    auto known_id = [](std::uint32_t code, const std::vector<std::uint32_t>& ids) {
-        return (code & kKnownId) != 0 ? code & ~kKnownId : ids[code];
-    };
-    if (ids_known_)
-        return {known_id(line.debit, account_ids_), known_id(line.credit, account_ids_),
-                known_id(line.history, history_ids_)};
+    if (ids_known_) return run_ids(line);
     JournalColumns& columns = *columns_;
     auto id = [](std::vector<std::uint32_t>& ids, std::uint32_t place, const CodeList& batch, CodeList& list) {
         if ((place & kKnownId) != 0) return place & ~kKnownId;

@@ -56,6 +56,12 @@ public:
     // The ids in the columns' code lists of the codes of a journal line
     // taken last.
     JournalCodeIds code_ids(const Line& line);
+    // The same for a line of a journal run (journal_run), whose batch has
+    // every code's id at hand.
+    JournalCodeIds run_ids(const Line& line) const {
+        return {known_id(line.debit, account_ids_), known_id(line.credit, account_ids_),
+                known_id(line.history, history_ids_)};
+    }
 
     // The lines of the batch of record `recno`, taken last, from it to the
     // batch's end, when every line of the batch is a journal line with its
@@ -104,6 +110,10 @@ private:
     static constexpr std::uint32_t kUnknown = 0xffffffffu;
     static constexpr std::uint32_t kKnownId = 0x80000000u;  // a Line's code that is an id
     std::vector<std::uint32_t> account_ids_, history_ids_;
+    // A Line's code: its id, or its place in `ids` of a batch whose codes are all known.
+    static std::uint32_t known_id(std::uint32_t code, const std::vector<std::uint32_t>& ids) {
+        return (code & kKnownId) != 0 ? code & ~kKnownId : ids[code];
+    }
     bool ids_known_ = false;  // every place of the current batch has its id
     JournalColumns* columns_;
     mutable std::mutex known_mutex_;

@@ -120,7 +120,7 @@ void LineParser::parse_journal_run(std::span<const LineLookahead::Line> lines, l
     // None of the lines has an entry to report.
     long line_number = first_line_number;
     for (const LineLookahead::Line& line : lines)
-        store_derived(line.text, line_number++, line.values, ahead.code_ids(line));
+        store_derived(line.text, line_number++, line.values, ahead.run_ids(line));
 }
 
 void LineParser::report(char letter, const RecordRule& rule, int count, bool too_wide, long line_number) {

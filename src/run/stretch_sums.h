@@ -61,17 +61,18 @@ template <class Post>
 bool sum_ahead(Run& run, std::size_t n, std::size_t sums, std::size_t rows, const Post& post, StretchSums& total) {
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
     if (threads == 0 || sums == 0 || n < run.st.settings.helpers_from_lines) return false;
-    // A stretch a thread, each into zero sums of its own: with as many
-    // slots as items, every slot holds one item.
+    // A stretch a thread, each into zero sums of its own, which the thread
+    // sizes itself so that their fresh pages are faulted side by side: with
+    // as many slots as items, every slot holds one item.
     std::vector<StretchSums> stretches(threads);
-    for (StretchSums& s : stretches) s.size(sums, rows);
-    total.size(sums, rows);
     OrderedWork work(threads, threads, threads, [&](std::size_t i, std::size_t slot) {
         StretchSums& s = stretches[slot];
+        s.size(sums, rows);
         const std::size_t to = n * (i + 1) / threads;
         for (std::size_t p = n * i / threads; p < to; ++p)
             post(p, [&](std::size_t sum, std::uint32_t row, std::int64_t cents) { s.add(sum, row, cents); });
     });
+    total.size(sums, rows);
     for (std::size_t i = 0; i < threads; ++i) total.add(stretches[work.take(i)]);
     return true;
 }
