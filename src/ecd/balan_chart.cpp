@@ -33,6 +33,46 @@ void copy_chart(Run& run, table::Table& b, const BalanFields& f) {
     }
 }
 
+namespace {
+// "01" for a code that begins with "1", "02" for "2", otherwise "04".
+std::string default_nature(std::string_view conta) {
+    const char first = conta.empty() ? ' ' : conta.front();
+    if (first == '1' || first == '2') return ZEROC(std::string_view(&first, 1), 2);
+    return "04";
+}
+
+// Whether any text of the current rows of a and b, tables of the same fields, differs.
+bool texts_differ(const table::Table& a, const table::Table& b) {
+    const std::vector<FieldDef>& fields = a.def().fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const table::Field f{static_cast<int>(i)};
+        if (fields[i].type == FieldType::Text && a.text(f) != b.text(f)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void set_referential_data(table::Table& b, const BalanFields& f, const table::Table* pr) {
+    if (pr) {
+        const std::string_view referential_nature = pr->text(pr->field("prnatu"));
+        const std::string nature = is_empty(referential_nature) ? default_nature(b.text(f.conta))
+                                                                : std::string(referential_nature);
+        b.set_texts({{f.prdescri, pr->text(pr->field("prdescri"))},
+                     {f.prpai, pr->text(pr->field("prpai"))},
+                     {f.prinicio, pr->text(pr->field("prinicio"))},
+                     {f.prfinal, pr->text(pr->field("prfinal"))},
+                     {f.fdemos, pr->text(pr->field("fdemos"))},
+                     {f.prnatu, nature}});
+    }
+    if (is_empty(b.text(f.prnatu))) b.set(f.prnatu, default_nature(b.text(f.conta)));
+}
+
+void BalanChart::set_referential_data(table::Table& balan, long recno, bool moved) const {
+    const auto r = static_cast<std::size_t>(recno);
+    if (moved ? changes_with_[r] : changes_without_[r])
+        balan.set_texts_of(moved ? *with_amounts_ : *without_amounts_, recno);
+}
+
 bool BalanChart::holds(Run& run) const {
     return rows_ && chart_ == table::stamp_of(run.ws.area(tables::BLOCO_E.area)) &&
            pr_ == table::stamp_of(run.ws.area(tables::BLOCO_PR.area));
@@ -59,6 +99,24 @@ void BalanChart::keep(Run& run, table::Table& b, const BalanFields& f) {
         key.clear();
         b.append_padded(f.contapai, key);
         if (b.seek(key)) parent_[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(b.recno());
+    }
+    // Each row's referential data, for a row with amounts and for one without.
+    with_amounts_ = std::make_unique<table::Table>(b.def(), run.st.code_page());
+    without_amounts_ = std::make_unique<table::Table>(b.def(), run.st.code_page());
+    with_amounts_->import_rows(b);
+    without_amounts_->import_rows(b);
+    changes_with_.assign(static_cast<std::size_t>(n) + 1, 0);
+    changes_without_.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (long r = 1; r <= n; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        b.go_to(r);
+        with_amounts_->go_to(r);
+        without_amounts_->go_to(r);
+        if (referential_[i] != 0) pr.go_to(referential_[i]);
+        sped::set_referential_data(*with_amounts_, f, referential_[i] != 0 ? &pr : nullptr);
+        sped::set_referential_data(*without_amounts_, f, nullptr);
+        changes_with_[i] = texts_differ(*with_amounts_, b);
+        changes_without_[i] = texts_differ(*without_amounts_, b);
     }
     b.go_top();
     pr.go_to(pr_at);

@@ -20,6 +20,11 @@ namespace sped {
 // code order at its end.
 void copy_chart(Run& run, table::Table& balan, const BalanFields& f);
 
+// The referential data of BALAN's current row, with BLOCO_PR at the row's
+// referential account, or null when the row takes none (it has no amounts,
+// or the seek missed); then a nature for a row still without one.
+void set_referential_data(table::Table& balan, const BalanFields& f, const table::Table* pr);
+
 class BalanChart {
 public:
     // True when the copy kept is of the chart and the referential table as
@@ -32,6 +37,11 @@ public:
     // Appends the rows kept to BALAN, as copy_chart would, and leaves
     // BLOCO_E as copy_chart does.
     void copy_into(Run& run, table::Table& balan) const;
+
+    // The referential data of BALAN's current row, record `recno` of a
+    // fresh copy whose amounts are posted, as set_referential_data sets it
+    // for a row with amounts (`moved`) or without.
+    void set_referential_data(table::Table& balan, long recno, bool moved) const;
 
     // Notes that BALAN, as it stands, is a fresh copy of the rows kept,
     // indexed, every amount at zero.
@@ -52,6 +62,11 @@ public:
 
 private:
     std::unique_ptr<table::Table> rows_;
+    // The rows kept with their referential data set, as for a row with
+    // amounts and as for one without, and by record number whether that
+    // changes any text of the row.
+    std::unique_ptr<table::Table> with_amounts_, without_amounts_;
+    std::vector<char> changes_with_, changes_without_;
     std::vector<std::uint32_t> parent_, referential_;
     table::TableStamp chart_, pr_;
     table::TableStamp copy_;  // BALAN when last noted as a fresh copy

@@ -16,48 +16,35 @@ namespace sped {
 
 namespace {
 
-// "01" for a code that begins with "1", "02" for "2", otherwise "04".
-std::string default_nature(std::string_view conta) {
-    const char first = conta.empty() ? ' ' : conta.front();
-    if (first == '1' || first == '2') return ZEROC(std::string_view(&first, 1), 2);
-    return "04";
-}
-
 // Rows with postings of their own take the data of their referential
 // account; every row ends with a nature.
-// With the copied chart each seek's record is known already: the table then
-// stands where the seek would have left it.
+// With the copied chart each row's outcome is known already, and the
+// referential table then stands where the row's seek would have left it.
 void referential_data(Run& run, table::Table& b, const BalanFields& f, const BalanChart* chart) {
     table::Table& pr = run.ws.area(tables::BLOCO_PR.area);
-    const table::Field descri = pr.field("prdescri"), pai = pr.field("prpai"),
-                       natu = pr.field("prnatu"), inicio = pr.field("prinicio"),
-                       final_ = pr.field("prfinal"), demos = pr.field("fdemos");
+    if (chart) {
+        long pr_at = 0;  // where the last seek leaves BLOCO_PR; 0 when none was made
+        for (b.go_top(); !b.eof(); b.skip()) {
+            const long r = b.recno();
+            const bool moved = !amounts(b, f).all_zero();
+            if (moved) {
+                const std::uint32_t at = chart->referential(r);
+                pr_at = at != 0 ? at : pr.count() + 1;
+            }
+            chart->set_referential_data(b, r, moved);
+        }
+        if (pr_at != 0) pr.go_to(pr_at);
+        return;
+    }
     std::string key;
     for (b.go_top(); !b.eof(); b.skip()) {
+        bool hit = false;
         if (!amounts(b, f).all_zero()) {
-            bool hit;
-            if (chart) {
-                const std::uint32_t at = chart->referential(b.recno());
-                pr.go_to(at != 0 ? at : pr.count() + 1);
-                hit = at != 0;
-            } else {
-                key.clear();
-                b.append_padded(f.prconta, key);
-                hit = pr.seek(key);
-            }
-            if (hit) {
-                const std::string_view referential_nature = pr.text(natu);
-                const std::string nature = is_empty(referential_nature) ? default_nature(b.text(f.conta))
-                                                                        : std::string(referential_nature);
-                b.set_texts({{f.prdescri, pr.text(descri)},
-                             {f.prpai, pr.text(pai)},
-                             {f.prinicio, pr.text(inicio)},
-                             {f.prfinal, pr.text(final_)},
-                             {f.fdemos, pr.text(demos)},
-                             {f.prnatu, nature}});
-            }
+            key.clear();
+            b.append_padded(f.prconta, key);
+            hit = pr.seek(key);
         }
-        if (is_empty(b.text(f.prnatu))) b.set(f.prnatu, default_nature(b.text(f.conta)));
+        set_referential_data(b, f, hit ? &pr : nullptr);
     }
 }
 

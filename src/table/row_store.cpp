@@ -355,6 +355,35 @@ void RowStore::set_texts(std::size_t r, std::span<const TextValue> values) {
     compact_if_wasteful();
 }
 
+void RowStore::set_texts_of(std::size_t r, const RowStore& from, std::size_t fr) {
+    if (is_view(offsets_[r])) materialize(r);
+    if (is_derived(offsets_[r])) materialize_derived(r);
+    const char* rec = arena_.at(offsets_[r]);
+    const std::size_t size = record_size(rec);
+    const std::uint64_t source = from.offsets_[fr];
+    if (is_view(source) || is_derived(source)) {
+        scratch_.assign(rec, binary_size_);
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].type == FieldType::Text) parts_[slots_[i].at] = from.text(fr, static_cast<int>(i));
+        offsets_[r] = encode_record();
+    } else {
+        // The source's text lengths and texts follow its binary block as a
+        // record's do here: they are copied behind this record's binary
+        // block. Chunks never move, so both stay readable meanwhile.
+        const char* src = from.arena_.at(source);
+        const std::size_t texts = from.record_size(src) - binary_size_;
+        const std::uint64_t addr = arena_.take(binary_size_ + texts);
+        char* out = arena_.at(addr);
+        std::memcpy(out, rec, binary_size_);
+        std::memcpy(out + binary_size_, src + binary_size_, texts);
+        offsets_[r] = addr;
+        live_ += binary_size_ + texts;
+    }
+    live_ -= size;
+    garbage_ += size;
+    compact_if_wasteful();
+}
+
 void RowStore::append_blank() { put_record(blank_); }
 
 void RowStore::begin_record() {

@@ -122,6 +122,9 @@ public:
         std::string_view text;
     };
     void set_texts(std::size_t r, std::span<const TextValue> values);
+    // Every text of record r becomes that of record fr of `from`, a store of
+    // the same layout; numbers and dates stay.
+    void set_texts_of(std::size_t r, const RowStore& from, std::size_t fr);
     void set_number(std::size_t r, int i, double v);
     void set_date(std::size_t r, int i, std::int32_t v);
 

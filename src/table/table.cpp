@@ -1,5 +1,6 @@
 #include "table/table.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -330,6 +331,34 @@ void Table::set_texts(std::initializer_list<std::pair<Field, std::string_view>> 
     for (const auto& [f, v] : values) stored[n++] = {f.index, stored_text(v, s.def(f))};
     s.changes_ += n;
     s.rows_.set_texts(s.cur_ - 1, std::span<const RowStore::TextValue>(stored, n));
+}
+
+void Table::set_texts_of(const Table& from, long recno) {
+    TableStore& s = *store_;
+    const TableStore& o = *from.store_;
+    const auto same_field = [](const FieldDef& a, const FieldDef& b) {
+        return a.type == b.type && a.width == b.width && a.decimals == b.decimals;
+    };
+    if (!std::equal(s.def_.fields.begin(), s.def_.fields.end(), o.def_.fields.begin(), o.def_.fields.end(), same_field))
+        throw RuntimeFailure("The texts of " + o.alias_ + " do not fit the fields of " + s.alias_);
+    if (recno < 1 || static_cast<std::size_t>(recno) > o.count())
+        throw RuntimeFailure("Record " + std::to_string(recno) + " is out of range in " + o.alias_);
+    if (s.cur_ == 0) return;
+    const std::size_t r = s.cur_ - 1, fr = static_cast<std::size_t>(recno - 1);
+    // A key text that changes moves the record in its index: such a write
+    // goes field by field.
+    for (std::size_t i = 0; i < s.def_.fields.size(); ++i) {
+        const Field f{static_cast<int>(i)};
+        if (s.def_.fields[i].type == FieldType::Text && s.is_key(f) &&
+            s.rows_.text(r, f.index) != o.rows_.text(fr, f.index)) {
+            for (std::size_t k = 0; k < s.def_.fields.size(); ++k)
+                if (s.def_.fields[k].type == FieldType::Text)
+                    set(Field{static_cast<int>(k)}, std::string(o.rows_.text(fr, static_cast<int>(k))));
+            return;
+        }
+    }
+    ++s.changes_;
+    s.rows_.set_texts_of(r, o.rows_, fr);
 }
 
 void Table::set(Field f, double v) {

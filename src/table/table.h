@@ -77,6 +77,10 @@ public:
     // Several text fields of the current record at once: as set() of each
     // in turn, with the record written once.
     void set_texts(std::initializer_list<std::pair<Field, std::string_view>> values);
+    // Every text field of the current record takes its text in record
+    // `recno` of `from`, a table of the same fields; numbers and dates stay.
+    // As set() of each text in turn, with the record written once.
+    void set_texts_of(const Table& from, long recno);
     void set(Field f, double v);
     void set(Field f, Date v);
     void set(Field f, const char* v) { set(f, std::string_view(v)); }

@@ -171,6 +171,68 @@ TEST_F(TableTest, TextsWrittenAtOnceAsOneByOne) {
     EXPECT_THROW(t.set_texts({{note, "x"}, {amount, "1"}}), RuntimeFailure);
 }
 
+// The texts of another table's record replace every text of the current
+// one, as setting each in turn would, the numbers and dates staying: from a
+// record of its own, from a view of an imported line, on a record that is
+// not the arena's last, and with a key text that moves the record in its
+// index. A table of other fields, or a record it lacks, is refused.
+TEST_F(TableTest, TextsOfAnotherRecordAsSetOneByOne) {
+    test::TempDir here;
+    const TableDef lines_def{"t_lines.dad", 6, {{"code", C, 20}, {"note", C, 200}}, "", ""};
+    Table source{kDef, CodePage::byte_order_page()};
+    source.append();
+    source.set(source.field("code"), "Z");
+    source.set(source.field("note"), "from a record");
+    source.set(source.field("amount"), 99);
+    for (const char* c : {"B", "D", "F"}) {
+        t.append();
+        t.set(code, c);
+        t.set(amount, 12.5);
+        t.set(day, Date::from_ymd(2019, 3, 4));
+        t.set(note, std::string("note of ") + c);
+    }
+    t.create_index("k", code);
+    t.go_to(2);
+    t.set_texts_of(source, 1);
+    EXPECT_EQ(t.text(code), "Z");
+    EXPECT_EQ(t.text(note), "from a record");
+    EXPECT_EQ(t.number(amount), 12.5);
+    EXPECT_EQ(t.date(day), Date::from_ymd(2019, 3, 4));
+    EXPECT_EQ(walk(), (std::vector<long>{1, 3, 2}));  // "Z" last in the index
+    // Keys that stay, on the arena's last record and on one before it.
+    source.set(source.field("note"), "another note");
+    for (long r : {2L, 1L}) {
+        t.go_to(r);
+        if (r == 1) t.set(code, "Z");
+        t.set_texts_of(source, 1);
+        EXPECT_EQ(t.text(code), "Z");
+        EXPECT_EQ(t.text(note), "another note");
+        EXPECT_EQ(t.number(amount), 12.5);
+        EXPECT_EQ(t.date(day), Date::from_ymd(2019, 3, 4));
+    }
+    t.go_to(3);
+    EXPECT_EQ(t.text(note), "note of F");
+
+    // A source whose texts are views of an imported file, into the arena's
+    // last record and into one before it.
+    Table lines{lines_def, CodePage::byte_order_page()}, imported{lines_def, CodePage::byte_order_page()};
+    test::write_file("src.txt", "A                   imported note\n");
+    imported.import_text("src.txt");
+    ASSERT_EQ(imported.count(), 1);
+    for (const char* c : {"P", "Q"}) {
+        lines.append();
+        lines.set(lines.field("code"), c);
+    }
+    for (long r : {2L, 1L}) {
+        lines.go_to(r);
+        lines.set_texts_of(imported, 1);
+        EXPECT_EQ(lines.text(lines.field("code")), "A");
+        EXPECT_EQ(lines.text(lines.field("note")), "imported note");
+    }
+    EXPECT_THROW(t.set_texts_of(lines, 1), RuntimeFailure);
+    EXPECT_THROW(t.set_texts_of(source, 2), RuntimeFailure);
+}
+
 TEST_F(TableTest, NumbersAreStoredAsTheirNumberText) {
     struct Case {
         double value;
