@@ -41,27 +41,23 @@ std::string default_nature(std::string_view conta) {
     return "04";
 }
 
-// Whether any text of the current rows of a and b, tables of the same fields, differs.
-bool texts_differ(const table::Table& a, const table::Table& b) {
-    const std::vector<FieldDef>& fields = a.def().fields;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const table::Field f{static_cast<int>(i)};
-        if (fields[i].type == FieldType::Text && a.text(f) != b.text(f)) return true;
-    }
-    return false;
-}
 }  // namespace
 
-void set_referential_data(table::Table& b, const BalanFields& f, const table::Table* pr) {
+ReferentialFields::ReferentialFields(const table::Table& pr)
+    : descri(pr.field("prdescri")), pai(pr.field("prpai")), natu(pr.field("prnatu")),
+      inicio(pr.field("prinicio")), final_(pr.field("prfinal")), demos(pr.field("fdemos")) {}
+
+void set_referential_data(table::Table& b, const BalanFields& f, const table::Table* pr,
+                          const ReferentialFields& p) {
     if (pr) {
-        const std::string_view referential_nature = pr->text(pr->field("prnatu"));
+        const std::string_view referential_nature = pr->text(p.natu);
         const std::string nature = is_empty(referential_nature) ? default_nature(b.text(f.conta))
                                                                 : std::string(referential_nature);
-        b.set_texts({{f.prdescri, pr->text(pr->field("prdescri"))},
-                     {f.prpai, pr->text(pr->field("prpai"))},
-                     {f.prinicio, pr->text(pr->field("prinicio"))},
-                     {f.prfinal, pr->text(pr->field("prfinal"))},
-                     {f.fdemos, pr->text(pr->field("fdemos"))},
+        b.set_texts({{f.prdescri, pr->text(p.descri)},
+                     {f.prpai, pr->text(p.pai)},
+                     {f.prinicio, pr->text(p.inicio)},
+                     {f.prfinal, pr->text(p.final_)},
+                     {f.fdemos, pr->text(p.demos)},
                      {f.prnatu, nature}});
     }
     if (is_empty(b.text(f.prnatu))) b.set(f.prnatu, default_nature(b.text(f.conta)));
@@ -107,16 +103,23 @@ void BalanChart::keep(Run& run, table::Table& b, const BalanFields& f) {
     without_amounts_->import_rows(b);
     changes_with_.assign(static_cast<std::size_t>(n) + 1, 0);
     changes_without_.assign(static_cast<std::size_t>(n) + 1, 0);
+    const ReferentialFields p(pr);
     for (long r = 1; r <= n; ++r) {
         const auto i = static_cast<std::size_t>(r);
         b.go_to(r);
-        with_amounts_->go_to(r);
-        without_amounts_->go_to(r);
-        if (referential_[i] != 0) pr.go_to(referential_[i]);
-        sped::set_referential_data(*with_amounts_, f, referential_[i] != 0 ? &pr : nullptr);
-        sped::set_referential_data(*without_amounts_, f, nullptr);
-        changes_with_[i] = texts_differ(*with_amounts_, b);
-        changes_without_[i] = texts_differ(*without_amounts_, b);
+        // Only the referential texts and the nature change, and the nature
+        // only where it is empty.
+        changes_without_[i] = is_empty(b.text(f.prnatu));
+        changes_with_[i] = referential_[i] != 0 || changes_without_[i];
+        if (changes_with_[i]) {
+            with_amounts_->go_to(r);
+            if (referential_[i] != 0) pr.go_to(referential_[i]);
+            sped::set_referential_data(*with_amounts_, f, referential_[i] != 0 ? &pr : nullptr, p);
+        }
+        if (changes_without_[i]) {
+            without_amounts_->go_to(r);
+            sped::set_referential_data(*without_amounts_, f, nullptr, p);
+        }
     }
     b.go_top();
     pr.go_to(pr_at);

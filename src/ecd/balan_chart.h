@@ -20,10 +20,17 @@ namespace sped {
 // code order at its end.
 void copy_chart(Run& run, table::Table& balan, const BalanFields& f);
 
+// The fields of BLOCO_PR that a row's referential data comes from.
+struct ReferentialFields {
+    explicit ReferentialFields(const table::Table& pr);
+    table::Field descri, pai, natu, inicio, final_, demos;
+};
+
 // The referential data of BALAN's current row, with BLOCO_PR at the row's
 // referential account, or null when the row takes none (it has no amounts,
 // or the seek missed); then a nature for a row still without one.
-void set_referential_data(table::Table& balan, const BalanFields& f, const table::Table* pr);
+void set_referential_data(table::Table& balan, const BalanFields& f, const table::Table* pr,
+                          const ReferentialFields& p);
 
 class BalanChart {
 public:
@@ -64,7 +71,7 @@ private:
     std::unique_ptr<table::Table> rows_;
     // The rows kept with their referential data set, as for a row with
     // amounts and as for one without, and by record number whether that
-    // changes any text of the row.
+    // can change a text of the row.
     std::unique_ptr<table::Table> with_amounts_, without_amounts_;
     std::vector<char> changes_with_, changes_without_;
     std::vector<std::uint32_t> parent_, referential_;

@@ -36,6 +36,7 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f, const Bal
         if (pr_at != 0) pr.go_to(pr_at);
         return;
     }
+    const ReferentialFields p(pr);
     std::string key;
     for (b.go_top(); !b.eof(); b.skip()) {
         bool hit = false;
@@ -44,7 +45,7 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f, const Bal
             b.append_padded(f.prconta, key);
             hit = pr.seek(key);
         }
-        set_referential_data(b, f, hit ? &pr : nullptr);
+        set_referential_data(b, f, hit ? &pr : nullptr, p);
     }
 }
 
