@@ -37,6 +37,9 @@ void chart_records(Run& run, EcdWriterState& state, ReferentialLines referential
     const ScopedText mask_name(run.st, "VMASCRED", state.VMASCRED);
     const std::string mask = run.st.substitute("&VMASCRED");
     std::string target;
+    // Every row's referential code, at most, joins the text.
+    if (referential == ReferentialLines::UnseenCodeOnly)
+        state.VTEXTOPR.reserve(static_cast<std::size_t>(balan.count()) * balan.field_def(f.prconta).width);
 
     for (balan.go_top(); !balan.eof(); balan.skip()) {
         const bool described = trim(balan.text(f.desc)).size() > 1;

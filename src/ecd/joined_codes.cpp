@@ -1,5 +1,8 @@
 #include "ecd/joined_codes.h"
 
+#include <algorithm>
+
+#include "table/huge_pages.h"
 
 namespace sped {
 
@@ -72,9 +75,31 @@ void JoinedCodes::extend(unsigned char c) {
     last_ = cur;
 }
 
+void JoinedCodes::reserve(std::size_t text_bytes) {
+    // A suffix automaton of n bytes has at most 2n states and 3n transitions.
+    text_.reserve(text_bytes);
+    states_.reserve(2 * text_bytes + 1);
+    edges_.reserve(3 * text_bytes);
+}
+
+void JoinedCodes::populate_ahead() {
+    // Each stretch an eighth of the room, at least 16 KiB of it.
+    auto ahead = [](auto& v, std::size_t& populated) {
+        using T = typename std::decay_t<decltype(v)>::value_type;
+        if (v.size() < populated || populated >= v.capacity()) return;
+        const std::size_t step = std::max<std::size_t>(v.capacity() / 8, (std::size_t{16} << 10) / sizeof(T));
+        const std::size_t to = std::min(v.capacity(), std::max(populated, v.size()) + step);
+        table::populate_pages(v.data() + populated, (to - populated) * sizeof(T));
+        populated = to;
+    };
+    ahead(states_, states_populated_);
+    ahead(edges_, edges_populated_);
+}
+
 void JoinedCodes::append(std::string_view code) {
     text_ += code;
     for (char c : code) extend(static_cast<unsigned char>(c));
+    populate_ahead();
 }
 
 bool JoinedCodes::contains(std::string_view code) const {

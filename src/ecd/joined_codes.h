@@ -15,6 +15,9 @@ class JoinedCodes {
 public:
     JoinedCodes();
 
+    // Room for a text of that many bytes, so that appending up to it
+    // moves nothing.
+    void reserve(std::size_t text_bytes);
     // Adds the code to the end of the text.
     void append(std::string_view code);
     // The code is part of the text: not empty and occurring in it.
@@ -41,9 +44,15 @@ private:
     void add_next(int state, unsigned char c, int target);  // the state has no transition on c yet (or is the first)
     void extend(unsigned char c);
 
+    // Faults in the room past the arrays' ends a stretch at a time, as
+    // they fill: one request for many pages costs far less than a fault on
+    // each.
+    void populate_ahead();
+
     std::string text_;
     std::vector<State> states_;
     std::vector<Edge> edges_;
+    std::size_t states_populated_ = 0, edges_populated_ = 0;  // elements of the room faulted in
     // The first state's transitions by byte, -1 for none: every walk up
     // the suffix links ends there, and it has a transition for every byte
     // of the text.

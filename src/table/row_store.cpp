@@ -11,6 +11,7 @@
 #endif
 
 #include "common/failure.h"
+#include "table/huge_pages.h"
 #include "table/page_warmer.h"
 
 namespace sped::table {
@@ -71,9 +72,11 @@ bool ChunkPool::give(char* chunk, bool huge) {
 }
 
 Arena::Arena(Arena&& other) noexcept
-    : chunks_(std::move(other.chunks_)), end_(other.end_), pool_(std::move(other.pool_)) {
+    : chunks_(std::move(other.chunks_)), end_(other.end_), populated_(other.populated_),
+      populate_(other.populate_), pool_(std::move(other.pool_)) {
     other.chunks_.clear();
     other.end_ = 0;
+    other.populated_ = 0;
 }
 
 Arena& Arena::operator=(Arena&& other) noexcept {
@@ -81,9 +84,12 @@ Arena& Arena::operator=(Arena&& other) noexcept {
         clear();
         chunks_ = std::move(other.chunks_);
         end_ = other.end_;
+        populated_ = other.populated_;
+        populate_ = other.populate_;
         pool_ = std::move(other.pool_);
         other.chunks_.clear();
         other.end_ = 0;
+        other.populated_ = 0;
     }
     return *this;
 }
@@ -104,12 +110,25 @@ std::uint64_t Arena::take(std::size_t n) {
     }
     const std::uint64_t addr = end_;
     end_ += n;
+    if (chunks_.size() == 1 && end_ > populated_ && populate_) populate_first();
     return addr;
+}
+
+void Arena::populate_first() {
+    // A stretch at a time, a quarter of what the chunk holds so far: one
+    // request for many pages costs far less than a fault on each, and a
+    // small table stays small.
+    constexpr std::uint64_t kPage = 4096;
+    const std::uint64_t want = std::min(kChunk, (end_ + end_ / 4 + kPage - 1) & ~(kPage - 1));
+    if (want <= populated_) return;
+    if (!populate_pages(chunks_[0] + populated_, want - populated_)) populate_ = false;
+    populated_ = want;
 }
 
 bool Arena::resize_last(std::uint64_t addr, std::size_t n) {
     if ((addr & kMask) + n > kChunk) return false;
     end_ = addr + n;
+    if (chunks_.size() == 1 && end_ > populated_ && populate_) populate_first();
     return true;
 }
 
@@ -121,6 +140,7 @@ void Arena::clear() {
     chunks_.clear();
     chunks_.shrink_to_fit();
     end_ = 0;
+    populated_ = 0;
 }
 
 RowStore::RowStore(const std::vector<FieldDef>& fields, std::shared_ptr<ChunkPool> pool) : arena_(std::move(pool)) {

@@ -93,8 +93,12 @@ private:
     static constexpr std::uint64_t kChunk = std::uint64_t{1} << kShift;
     static constexpr std::uint64_t kMask = kChunk - 1;
     char* new_chunk(bool huge);
+    // Faults in the first chunk's pages up to a little beyond end_.
+    void populate_first();
     std::vector<char*> chunks_;  // owned; the first of ordinary pages
     std::uint64_t end_ = 0;
+    std::uint64_t populated_ = 0;  // the first chunk's bytes faulted in at once
+    bool populate_ = true;         // false once the system has refused
     std::shared_ptr<ChunkPool> pool_;
 };
 

@@ -23,6 +23,7 @@ TEST(JoinedCodes, ACodeIsContainedWhereverItOccursInTheJoinedText) {
     EXPECT_EQ(codes.text(), "1.011.01.01");
 }
 
+// With room reserved too small, large enough or none at all, the answers are the same.
 TEST(JoinedCodes, AgreesWithTheTextSearchOnManyCodes) {
     // Short codes over a small alphabet, so that matches across joins are common.
     std::uint64_t s = 7;
@@ -36,12 +37,17 @@ TEST(JoinedCodes, AgreesWithTheTextSearchOnManyCodes) {
         for (unsigned i = 0; i < n; ++i) c += "01.2"[next() % 4];
         return c;
     };
-    JoinedCodes codes;
-    for (int i = 0; i < 2000; ++i) {
-        const std::string c = code();
-        const bool expected = part_of(c, codes.text());
-        ASSERT_EQ(codes.contains(c), expected) << c << " in " << codes.text();
-        if (!expected) codes.append(c);
+    for (const std::size_t reserved : {std::size_t{0}, std::size_t{100}, std::size_t{20000}}) {
+        SCOPED_TRACE(reserved);
+        s = 7;
+        JoinedCodes codes;
+        if (reserved > 0) codes.reserve(reserved);
+        for (int i = 0; i < 2000; ++i) {
+            const std::string c = code();
+            const bool expected = part_of(c, codes.text());
+            ASSERT_EQ(codes.contains(c), expected) << c << " in " << codes.text();
+            if (!expected) codes.append(c);
+        }
     }
 }
 
