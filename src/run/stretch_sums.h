@@ -72,8 +72,10 @@ bool sum_ahead(Run& run, std::size_t n, std::size_t sums, std::size_t rows, cons
         for (std::size_t p = n * i / threads; p < to; ++p)
             post(p, [&](std::size_t sum, std::uint32_t row, std::int64_t cents) { s.add(sum, row, cents); });
     });
-    total.size(sums, rows);
-    for (std::size_t i = 0; i < threads; ++i) total.add(stretches[work.take(i)]);
+    // The first stretch's sums become the total, so its room, faulted in
+    // on its thread, serves again.
+    total = std::move(stretches[work.take(0)]);
+    for (std::size_t i = 1; i < threads; ++i) total.add(stretches[work.take(i)]);
     return true;
 }
 
