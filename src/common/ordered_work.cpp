@@ -1,30 +1,14 @@
 #include "common/ordered_work.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 #include <system_error>
 
 namespace sped {
 
-namespace {
-// How long a taker watches for its item before it sleeps: waking a thread
-// that sleeps costs tens of microseconds on some virtual machines, longer
-// than a short batch takes to finish.
-constexpr auto kWatch = std::chrono::microseconds(50);
-
-void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-}  // namespace
-
 OrderedWork::OrderedWork(std::size_t items, std::size_t slots, unsigned threads,
                          std::function<void(std::size_t, std::size_t)> work)
-    : items_(items), slots_(std::max<std::size_t>(slots, 1)), work_(std::move(work)), worked_(slots_) {
+    : items_(items), slots_(std::max<std::size_t>(slots, 1)), work_(std::move(work)), worked_(slots_, 0) {
     threads_.reserve(threads);
     // A thread the system will not start is done without: with none at all
     // the taker works each item itself.
@@ -62,7 +46,7 @@ void OrderedWork::run() {
         work_(item, item % slots_);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            worked_[item % slots_].store(item + 1, std::memory_order_release);
+            worked_[item % slots_] = item + 1;
         }
         done_.notify_all();
     }
@@ -75,23 +59,10 @@ std::size_t OrderedWork::take(std::size_t item) {
         work_(item, slot);
         return slot;
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        taking_ = item;
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    taking_ = item;
     moved_.notify_all();
-    auto worked = [&] { return worked_[slot].load(std::memory_order_acquire) == item + 1; };
-    if (!worked()) {
-        const auto until = std::chrono::steady_clock::now() + kWatch;
-        for (int k = 0; !worked(); ++k) {
-            pause();
-            if ((k & 63) == 63 && std::chrono::steady_clock::now() >= until) break;
-        }
-    }
-    if (!worked()) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, worked);
-    }
+    done_.wait(lock, [&] { return worked_[slot] == item + 1; });
     return slot;
 }
 

@@ -7,7 +7,6 @@
 //
 // The work must not throw and must touch nothing the taker changes; its
 // result is the taker's to read from take() until the next take().
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -49,9 +48,7 @@ private:
     std::mutex mutex_;
     std::condition_variable done_;   // an item is worked
     std::condition_variable moved_;  // the taker has moved on, or the end has come
-    // By slot, the item it holds plus one (0: none): written under mutex_,
-    // read without it by a taker that waits a little before it sleeps.
-    std::vector<std::atomic<std::size_t>> worked_;
+    std::vector<std::size_t> worked_;  // under mutex_: by slot, the item it holds plus one (0: none)
     std::size_t next_ = 0;           // under mutex_: the next item for a thread
     std::size_t taking_ = 0;         // under mutex_: the taker's item; slots of earlier ones are free
     bool stopping_ = false;          // under mutex_
