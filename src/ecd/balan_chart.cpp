@@ -40,7 +40,6 @@ std::string default_nature(std::string_view conta) {
     if (first == '1' || first == '2') return ZEROC(std::string_view(&first, 1), 2);
     return "04";
 }
-
 }  // namespace
 
 ReferentialFields::ReferentialFields(const table::Table& pr)

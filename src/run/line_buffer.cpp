@@ -162,12 +162,13 @@ void append_row(table::Table& t, std::string_view line) {
 }
 
 namespace {
-// Writes the stored line at p in a buffer's form: its length in two bytes,
-// then its characters.
+// A line's length in the two bytes at p, before its characters.
 void put_length(char* p, std::size_t length) {
     p[0] = static_cast<char>(length & 0xFF);
     p[1] = static_cast<char>(length >> 8);
 }
+// Writes the stored line at p in a buffer's form: its length in two bytes,
+// then its characters.
 void put_line(char* p, std::string_view stored) {
     put_length(p, stored.size());
     if (!stored.empty()) std::memcpy(p + 2, stored.data(), stored.size());
