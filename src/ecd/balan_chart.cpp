@@ -63,9 +63,8 @@ void set_referential_data(table::Table& b, const BalanFields& f, const table::Ta
 }
 
 void BalanChart::set_referential_data(table::Table& balan, long recno, bool moved) const {
-    const auto r = static_cast<std::size_t>(recno);
-    if (moved ? changes_with_[r] : changes_without_[r])
-        balan.set_texts_of(moved ? *with_amounts_ : *without_amounts_, recno);
+    const ReferentialRows& data = moved ? with_amounts_ : without_amounts_;
+    if (const std::uint32_t at = data.at[static_cast<std::size_t>(recno)]; at != 0) balan.set_texts_of(*data.rows, at);
 }
 
 bool BalanChart::holds(Run& run) const {
@@ -95,30 +94,26 @@ void BalanChart::keep(Run& run, table::Table& b, const BalanFields& f) {
         b.append_padded(f.contapai, key);
         if (b.seek(key)) parent_[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(b.recno());
     }
-    // Each row's referential data, for a row with amounts and for one without.
-    with_amounts_ = std::make_unique<table::Table>(b.def(), run.st.code_page());
-    without_amounts_ = std::make_unique<table::Table>(b.def(), run.st.code_page());
-    with_amounts_->import_rows(b);
-    without_amounts_->import_rows(b);
-    changes_with_.assign(static_cast<std::size_t>(n) + 1, 0);
-    changes_without_.assign(static_cast<std::size_t>(n) + 1, 0);
+    // Each row's referential data, for a row with amounts and for one
+    // without, where it can change the row: only the referential texts and
+    // the nature change, and the nature only where it is empty.
+    for (ReferentialRows* data : {&with_amounts_, &without_amounts_}) {
+        data->rows = std::make_unique<table::Table>(b.def(), run.st.code_page());
+        data->at.assign(static_cast<std::size_t>(n) + 1, 0);
+    }
     const ReferentialFields p(pr);
+    auto add = [&](ReferentialRows& data, long r, const table::Table* found) {
+        data.rows->append_copy_of(b, r);
+        data.at[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(data.rows->count());
+        sped::set_referential_data(*data.rows, f, found, p);
+    };
     for (long r = 1; r <= n; ++r) {
-        const auto i = static_cast<std::size_t>(r);
+        const std::uint32_t at = referential_[static_cast<std::size_t>(r)];
         b.go_to(r);
-        // Only the referential texts and the nature change, and the nature
-        // only where it is empty.
-        changes_without_[i] = is_empty(b.text(f.prnatu));
-        changes_with_[i] = referential_[i] != 0 || changes_without_[i];
-        if (changes_with_[i]) {
-            with_amounts_->go_to(r);
-            if (referential_[i] != 0) pr.go_to(referential_[i]);
-            sped::set_referential_data(*with_amounts_, f, referential_[i] != 0 ? &pr : nullptr, p);
-        }
-        if (changes_without_[i]) {
-            without_amounts_->go_to(r);
-            sped::set_referential_data(*without_amounts_, f, nullptr, p);
-        }
+        const bool no_nature = is_empty(b.text(f.prnatu));
+        if (at != 0) pr.go_to(at);
+        if (at != 0 || no_nature) add(with_amounts_, r, at != 0 ? &pr : nullptr);
+        if (no_nature) add(without_amounts_, r, nullptr);
     }
     b.go_top();
     pr.go_to(pr_at);

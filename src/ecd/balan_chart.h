@@ -70,10 +70,14 @@ public:
 private:
     std::unique_ptr<table::Table> rows_;
     // The rows kept with their referential data set, as for a row with
-    // amounts and as for one without, and by record number whether that
-    // can change a text of the row.
-    std::unique_ptr<table::Table> with_amounts_, without_amounts_;
-    std::vector<char> changes_with_, changes_without_;
+    // amounts or as for one without: only the rows it can change, and by
+    // record number a row's record among them (0 for a row it leaves as it
+    // is).
+    struct ReferentialRows {
+        std::unique_ptr<table::Table> rows;
+        std::vector<std::uint32_t> at;
+    };
+    ReferentialRows with_amounts_, without_amounts_;
     std::vector<std::uint32_t> parent_, referential_;
     table::TableStamp chart_, pr_;
     table::TableStamp copy_;  // BALAN when last noted as a fresh copy

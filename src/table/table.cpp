@@ -1,6 +1,5 @@
 #include "table/table.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -336,10 +335,7 @@ void Table::set_texts(std::initializer_list<std::pair<Field, std::string_view>> 
 void Table::set_texts_of(const Table& from, long recno) {
     TableStore& s = *store_;
     const TableStore& o = *from.store_;
-    const auto same_field = [](const FieldDef& a, const FieldDef& b) {
-        return a.type == b.type && a.width == b.width && a.decimals == b.decimals;
-    };
-    if (!std::equal(s.def_.fields.begin(), s.def_.fields.end(), o.def_.fields.begin(), o.def_.fields.end(), same_field))
+    if (!same_layout(s.def_.fields, o.def_.fields))
         throw RuntimeFailure("The texts of " + o.alias_ + " do not fit the fields of " + s.alias_);
     if (recno < 1 || static_cast<std::size_t>(recno) > o.count())
         throw RuntimeFailure("Record " + std::to_string(recno) + " is out of range in " + o.alias_);
@@ -654,6 +650,17 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
     } else {
         split_lines(bytes, s.record_width_, each_line);
     }
+}
+
+void Table::append_copy_of(const Table& source, long recno) {
+    TableStore& s = *store_;
+    const TableStore& src = *source.store_;
+    if (!same_layout(s.def_.fields, src.def_.fields))
+        throw RuntimeFailure("The records of " + src.alias_ + " do not fit the fields of " + s.alias_);
+    if (recno < 1 || static_cast<std::size_t>(recno) > src.count())
+        throw RuntimeFailure("Record " + std::to_string(recno) + " is out of range in " + src.alias_);
+    s.rows_.append_copy(src.rows_, static_cast<std::size_t>(recno - 1));
+    s.appended();
 }
 
 void Table::import_rows(const Table& source) {

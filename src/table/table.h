@@ -156,6 +156,8 @@ public:
     void import_text(std::string_view file_name, std::size_t split_ahead_from = static_cast<std::size_t>(-1));
     // Appends the rows of another table, matching fields by name.
     void import_rows(const Table& source);
+    // Appends a copy of record `recno` of another table of the same fields.
+    void append_copy_of(const Table& source, long recno);
     // Appends one record whose fields take the bytes one after the other by
     // their widths (an import line, a record of a table file); missing bytes
     // leave the rest blank. Numbers are read by the number-reading rule and

@@ -233,6 +233,32 @@ TEST_F(TableTest, TextsOfAnotherRecordAsSetOneByOne) {
     EXPECT_THROW(t.set_texts_of(source, 2), RuntimeFailure);
 }
 
+// A record of another table of the same fields is appended as it stands,
+// becoming the current record; one of other fields, or one the table
+// lacks, is refused.
+TEST_F(TableTest, ARecordCopiedFromAnotherTable) {
+    Table source{kDef, CodePage::byte_order_page()};
+    for (const char* c : {"P", "Q"}) {
+        source.append();
+        source.set(source.field("code"), c);
+        source.set(source.field("amount"), 7.25);
+        source.set(source.field("day"), Date::from_ymd(2020, 1, 2));
+    }
+    add_codes({"A"});
+    t.append_copy_of(source, 2);
+    EXPECT_EQ(t.count(), 2);
+    EXPECT_EQ(t.recno(), 2);
+    EXPECT_EQ(t.text(code), "Q");
+    EXPECT_EQ(t.number(amount), 7.25);
+    EXPECT_EQ(t.date(day), Date::from_ymd(2020, 1, 2));
+    const TableDef other_def{"t_other.dad", 6, {{"code", C, 20}}, "", ""};
+    Table other{other_def, CodePage::byte_order_page()};
+    other.append();
+    EXPECT_THROW(t.append_copy_of(other, 1), RuntimeFailure);
+    EXPECT_THROW(t.append_copy_of(source, 3), RuntimeFailure);
+    EXPECT_EQ(t.count(), 2);
+}
+
 TEST_F(TableTest, NumbersAreStoredAsTheirNumberText) {
     struct Case {
         double value;
