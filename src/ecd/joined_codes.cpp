@@ -1,6 +1,7 @@
 #include "ecd/joined_codes.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "table/huge_pages.h"
 

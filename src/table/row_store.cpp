@@ -110,11 +110,12 @@ std::uint64_t Arena::take(std::size_t n) {
     }
     const std::uint64_t addr = end_;
     end_ += n;
-    if (chunks_.size() == 1 && end_ > populated_ && populate_) populate_first();
+    populate_first();
     return addr;
 }
 
 void Arena::populate_first() {
+    if (chunks_.size() != 1 || end_ <= populated_ || !populate_) return;
     // A stretch at a time, a quarter of what the chunk holds so far: one
     // request for many pages costs far less than a fault on each, and a
     // small table stays small.
@@ -128,7 +129,7 @@ void Arena::populate_first() {
 bool Arena::resize_last(std::uint64_t addr, std::size_t n) {
     if ((addr & kMask) + n > kChunk) return false;
     end_ = addr + n;
-    if (chunks_.size() == 1 && end_ > populated_ && populate_) populate_first();
+    populate_first();
     return true;
 }
 

@@ -93,7 +93,8 @@ private:
     static constexpr std::uint64_t kChunk = std::uint64_t{1} << kShift;
     static constexpr std::uint64_t kMask = kChunk - 1;
     char* new_chunk(bool huge);
-    // Faults in the first chunk's pages up to a little beyond end_.
+    // Faults in the first chunk's pages up to a little beyond end_, while
+    // the arena has that chunk alone.
     void populate_first();
     std::vector<char*> chunks_;  // owned; the first of ordinary pages
     std::uint64_t end_ = 0;

@@ -332,13 +332,21 @@ void Table::set_texts(std::initializer_list<std::pair<Field, std::string_view>> 
     s.rows_.set_texts(s.cur_ - 1, std::span<const RowStore::TextValue>(stored, n));
 }
 
+namespace {
+// A record of `from` that a table of store `s` takes whole: the same
+// fields, and a record it has; RuntimeFailure otherwise.
+void check_record_of(const TableStore& s, const TableStore& from, long recno) {
+    if (!same_layout(s.def_.fields, from.def_.fields))
+        throw RuntimeFailure("The records of " + from.alias_ + " do not fit the fields of " + s.alias_);
+    if (recno < 1 || static_cast<std::size_t>(recno) > from.count())
+        throw RuntimeFailure("Record " + std::to_string(recno) + " is out of range in " + from.alias_);
+}
+}  // namespace
+
 void Table::set_texts_of(const Table& from, long recno) {
     TableStore& s = *store_;
     const TableStore& o = *from.store_;
-    if (!same_layout(s.def_.fields, o.def_.fields))
-        throw RuntimeFailure("The texts of " + o.alias_ + " do not fit the fields of " + s.alias_);
-    if (recno < 1 || static_cast<std::size_t>(recno) > o.count())
-        throw RuntimeFailure("Record " + std::to_string(recno) + " is out of range in " + o.alias_);
+    check_record_of(s, o, recno);
     if (s.cur_ == 0) return;
     const std::size_t r = s.cur_ - 1, fr = static_cast<std::size_t>(recno - 1);
     // A key text that changes moves the record in its index: such a write
@@ -655,10 +663,7 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
 void Table::append_copy_of(const Table& source, long recno) {
     TableStore& s = *store_;
     const TableStore& src = *source.store_;
-    if (!same_layout(s.def_.fields, src.def_.fields))
-        throw RuntimeFailure("The records of " + src.alias_ + " do not fit the fields of " + s.alias_);
-    if (recno < 1 || static_cast<std::size_t>(recno) > src.count())
-        throw RuntimeFailure("Record " + std::to_string(recno) + " is out of range in " + src.alias_);
+    check_record_of(s, src, recno);
     s.rows_.append_copy(src.rows_, static_cast<std::size_t>(recno - 1));
     s.appended();
 }
