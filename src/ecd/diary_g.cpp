@@ -75,8 +75,6 @@ public:
     }
 
 private:
-    void add(std::string_view line) { out_->add(line); }
-
     records::RecordBuilder rec_;
     const MonthLines& m_;
     LineBatch* out_ = nullptr;
@@ -98,7 +96,7 @@ void LineMaker::entry_line(double entry, std::uint32_t first_row, double amount)
         date_ = date;
         date_known_ = true;
     }
-    add(rec_.build("I200", {trim(number_), date_text_, amount_, m_.code(first_row).closing ? "E" : "N", ""}));
+    out_->add_record(rec_, "I200", {trim(number_), date_text_, amount_, m_.code(first_row).closing ? "E" : "N", ""});
 }
 
 void LineMaker::form_history_text(std::uint32_t row, Lookup lookup) {
@@ -108,8 +106,8 @@ void LineMaker::form_history_text(std::uint32_t row, Lookup lookup) {
 }
 
 void LineMaker::leg_line(std::uint32_t row, std::uint32_t account, std::string_view side) {
-    add(rec_.build("I250", {trim(m_.j.accounts.text(account)), "", amount_, side, "", m_.code(row).trimmed,
-                            history_, ""}));
+    out_->add_record(rec_, "I250", {trim(m_.j.accounts.text(account)), "", amount_, side, "", m_.code(row).trimmed,
+                                    history_, ""});
 }
 
 // Rows of the month (pass 1) or members of its groups (pass 2) in one batch.

@@ -66,21 +66,14 @@ bool next_field(std::string_view line, std::size_t& start, std::string_view& fie
     return false;
 }
 
-int split_fields(std::string_view line, LineFields& fields) {
-    // As start_split and next_field would split it, the "|" found eight
-    // bytes at a time; splitting stops once the rest holds no "|", so the
-    // count is one plus the "|" there.
-    fields[0] = std::string_view();
-    fields[1] = line.substr(1, 1);
-    std::size_t start = line.size() >= 3 ? 3 : line.size();
-    int count = 1;
-    auto close_field = [&](std::size_t bar) {
-        if (count < kMaxFields) fields[count + 1] = std::string_view(line.data() + start, bar - start);
-        ++count;
-        start = bar + 1;
-    };
+namespace {
+
+// Calls bar(at) for every "|" of the line from `from` on, in order, until
+// it returns false; the "|" are found eight bytes at a time.
+template <class Bar>
+void each_bar(std::string_view line, std::size_t from, Bar bar) {
     const char* const p = line.data();
-    std::size_t at = start;
+    std::size_t at = from;
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
         constexpr std::uint64_t kBars = 0x7C7C7C7C7C7C7C7Cull;  // "|" in every byte
@@ -90,13 +83,48 @@ int split_fields(std::string_view line, LineFields& fields) {
             const std::uint64_t x = word ^ kBars;  // zero bytes where a "|" stands
             // The top bit of each byte that is zero, and of no other byte.
             std::uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7);
-            for (; bars != 0; bars &= bars - 1) close_field(at + static_cast<std::size_t>(std::countr_zero(bars) >> 3));
+            for (; bars != 0; bars &= bars - 1)
+                if (!bar(at + static_cast<std::size_t>(std::countr_zero(bars) >> 3))) return;
         }
     }
     for (; at < line.size(); ++at)
-        if (p[at] == '|') close_field(at);
+        if (p[at] == '|' && !bar(at)) return;
+}
+
+}  // namespace
+
+int split_fields(std::string_view line, LineFields& fields) {
+    // As start_split and next_field would split it; splitting stops once
+    // the rest holds no "|", so the count is one plus the "|" there.
+    fields[0] = std::string_view();
+    fields[1] = line.substr(1, 1);
+    std::size_t start = line.size() >= 3 ? 3 : line.size();
+    int count = 1;
+    each_bar(line, start, [&](std::size_t at) {
+        if (count < kMaxFields) fields[count + 1] = std::string_view(line.data() + start, at - start);
+        ++count;
+        start = at + 1;
+        return true;
+    });
     for (int f = std::min(count, kMaxFields) + 1; f <= kMaxFields; ++f) fields[f] = std::string_view();
     return count;
+}
+
+std::string_view field_of(std::string_view line, int n) {
+    if (n == 1) return line.substr(1, 1);
+    std::size_t start = line.size() >= 3 ? 3 : line.size();
+    std::string_view field;
+    int next = 2;  // the field the next "|" closes
+    each_bar(line, start, [&](std::size_t at) {
+        if (next == n) {
+            field = std::string_view(line.data() + start, at - start);
+            return false;
+        }
+        ++next;
+        start = at + 1;
+        return true;
+    });
+    return field;
 }
 
 bool Slot::fits(double x) const {

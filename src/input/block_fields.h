@@ -22,6 +22,10 @@ using LineFields = std::array<std::string_view, kMaxFields + 1>;
 // text after the last "|" is no field. Returns the count of fields.
 int split_fields(std::string_view line, LineFields& fields);
 
+// Field n (1 to kMaxFields) of the line as split_fields gives it, found
+// without splitting the fields before it.
+std::string_view field_of(std::string_view line, int n);
+
 // The same split taken a field at a time, for a reader that needs only the
 // first few fields: start_split sets field 1, empties the others and gives
 // where field 2 starts; next_field gives the field that starts there and

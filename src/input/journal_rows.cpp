@@ -92,12 +92,7 @@ std::string_view JournalRows::text(std::uint64_t key, int i) const {
 std::string_view JournalRows::text_apart(std::uint64_t key, int i) const {
     const Slot& s = slots_[static_cast<std::size_t>(i)];
     const std::string_view whole = line_apart(key);
-    // The line split afresh as far as the field, on the stack.
-    LineFields fields;
-    std::size_t start = start_split(whole, fields);
-    for (int next = 2; next <= s.source && next_field(whole, start, fields[static_cast<std::size_t>(next)]); ++next) {
-    }
-    const std::string_view v = table::stored_text(fields[static_cast<std::size_t>(s.source)], defs_[static_cast<std::size_t>(i)]);
+    const std::string_view v = table::stored_text(field_of(whole, s.source), defs_[static_cast<std::size_t>(i)]);
     return v.data() != nullptr ? v : whole.substr(0, 0);
 }
 

@@ -1,6 +1,8 @@
 #include "table/table.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "common/failure.h"
@@ -31,15 +33,19 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The same fields, by name, type, width and decimals, in the same order.
-bool same_layout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!same_name(a[i].name, b[i].name) || a[i].type != b[i].type || a[i].width != b[i].width ||
-            a[i].decimals != b[i].decimals)
-            return false;
+// The fields by name (without case), type, width and decimals, in order,
+// as one text: two layouts are the same when their texts are equal.
+std::string layout_text(const std::vector<FieldDef>& fields) {
+    std::string t;
+    auto put = [&t](std::uint32_t n) { t.append(reinterpret_cast<const char*>(&n), sizeof n); };
+    for (const FieldDef& f : fields) {
+        put(static_cast<std::uint32_t>(f.name.size()));
+        for (char c : f.name) t += ascii_upper(c);
+        put(static_cast<std::uint32_t>(f.type));
+        put(static_cast<std::uint32_t>(f.width));
+        put(static_cast<std::uint32_t>(f.decimals));
     }
-    return true;
+    return t;
 }
 
 std::string alias_of(std::string_view file) {
@@ -77,7 +83,11 @@ public:
             record_width_ += static_cast<std::size_t>(f.width);
             if (f.type != FieldType::Text) all_text_ = false;
         }
+        layout_ = layout_text(def_.fields);
     }
+
+    // The same fields, by name, type, width and decimals, in the same order.
+    bool same_layout(const TableStore& other) const { return layout_ == other.layout_; }
 
     std::vector<std::string> names_;
     std::string file_, index_file_, index_key_;
@@ -90,6 +100,7 @@ public:
     // have a record marked, so an append stores nothing here.
     std::vector<std::uint8_t> deleted_;
     std::unique_ptr<KeyIndex> index_;
+    std::string layout_;  // layout_text of the fields
     std::size_t record_width_ = 0;
     bool all_text_ = true;
     bool use_index_ = false;
@@ -336,7 +347,7 @@ namespace {
 // A record of `from` that a table of store `s` takes whole: the same
 // fields, and a record it has; RuntimeFailure otherwise.
 void check_record_of(const TableStore& s, const TableStore& from, long recno) {
-    if (!same_layout(s.def_.fields, from.def_.fields))
+    if (!s.same_layout(from))
         throw RuntimeFailure("The records of " + from.alias_ + " do not fit the fields of " + s.alias_);
     if (recno < 1 || static_cast<std::size_t>(recno) > from.count())
         throw RuntimeFailure("Record " + std::to_string(recno) + " is out of range in " + from.alias_);
@@ -682,7 +693,7 @@ void Table::import_rows(const Table& source) {
         }
     }
     const std::size_t n = src.count();  // the source may be this very table
-    if (same_layout(s.def_.fields, src.def_.fields)) {
+    if (s.same_layout(src)) {
         // Every value already keeps the field rules: the records are copied whole.
         for (std::size_t r = 0; r < n; ++r) {
             s.rows_.append_copy(src.rows_, r);

@@ -30,6 +30,11 @@ void expect_same_split(const std::string& line) {
     EXPECT_EQ(count, split_by_field(line, by_field)) << line;
     for (int f = 0; f <= kMaxFields; ++f) {
         EXPECT_EQ(whole[f], by_field[f]) << line << " field " << f;
+        // One field found alone is the same view.
+        if (f >= 1) {
+            EXPECT_EQ(field_of(line, f), by_field[f]) << line << " field " << f << " alone";
+            EXPECT_EQ(field_of(line, f).data(), by_field[f].data()) << line << " field " << f << " alone";
+        }
         // A field is a view into the line itself, or empty.
         if (!whole[f].empty()) {
             EXPECT_GE(whole[f].data(), line.data());
@@ -38,7 +43,7 @@ void expect_same_split(const std::string& line) {
     }
 }
 
-TEST(SplitFields, MatchesTheSplitFieldByField) {
+TEST(SplitFields, WholeAndFieldAloneMatchTheSplitFieldByField) {
     const std::vector<std::string> lines = {
         "|G|1|01012019|1.1|2.2|H1|100,00|",
         "|G|",

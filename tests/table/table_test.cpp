@@ -259,6 +259,48 @@ TEST_F(TableTest, ARecordCopiedFromAnotherTable) {
     EXPECT_EQ(t.count(), 2);
 }
 
+// A record is taken from another table only when that table has the same
+// fields: names compared without case; type, width, decimals and order
+// must all agree.
+TEST_F(TableTest, ARecordIsTakenOnlyFromTheSameFields) {
+    struct Case {
+        const char* what;
+        std::vector<FieldDef> fields;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"names in another case",
+         {{"CODE", C, 20}, {"Amount", N, 15, 2}, {"DAY", D, 8}, {"Note", C, 200}, {"SMALL", N, 6}}, true},
+        {"another name",
+         {{"code", C, 20}, {"amount", N, 15, 2}, {"day", D, 8}, {"notes", C, 200}, {"small", N, 6}}, false},
+        {"another type",
+         {{"code", C, 20}, {"amount", N, 15, 2}, {"day", C, 8}, {"note", C, 200}, {"small", N, 6}}, false},
+        {"another width",
+         {{"code", C, 21}, {"amount", N, 15, 2}, {"day", D, 8}, {"note", C, 200}, {"small", N, 6}}, false},
+        {"other decimals",
+         {{"code", C, 20}, {"amount", N, 15, 3}, {"day", D, 8}, {"note", C, 200}, {"small", N, 6}}, false},
+        {"another order",
+         {{"amount", N, 15, 2}, {"code", C, 20}, {"day", D, 8}, {"note", C, 200}, {"small", N, 6}}, false},
+        {"a field more",
+         {{"code", C, 20}, {"amount", N, 15, 2}, {"day", D, 8}, {"note", C, 200}, {"small", N, 6}, {"x", C, 1}},
+         false},
+    };
+    add_codes({"A"});
+    for (const Case& c : cases) {
+        const TableDef def{"t_other.dad", 6, c.fields, "", ""};
+        Table other{def, CodePage::byte_order_page()};
+        other.append();
+        if (c.fits) {
+            EXPECT_NO_THROW(t.append_copy_of(other, 1)) << c.what;
+            EXPECT_NO_THROW(t.set_texts_of(other, 1)) << c.what;
+        } else {
+            EXPECT_THROW(t.append_copy_of(other, 1), RuntimeFailure) << c.what;
+            EXPECT_THROW(t.set_texts_of(other, 1), RuntimeFailure) << c.what;
+        }
+    }
+    EXPECT_EQ(t.count(), 2);
+}
+
 TEST_F(TableTest, NumbersAreStoredAsTheirNumberText) {
     struct Case {
         double value;
