@@ -89,17 +89,21 @@ void roll_up(table::Table& b, const BalanFields& f, const BalanChart* chart) {
             if (s == 0 && d == 0 && c == 0) continue;
             const std::string_view row_nature = nature[i];
             reached[i] = ++walk;
-            while (!is_empty(b.text(f.contapai))) {
+            // With the kept chart each row's parent row is known (none for
+            // an empty contapai), so the walk never moves the table.
+            std::uint32_t at = i;
+            for (;;) {
                 if (chart) {
-                    const std::uint32_t at = chart->parent(b.recno());
+                    at = chart->parent(at);
                     if (at == 0) break;
-                    b.go_to(at);
                 } else {
+                    if (is_empty(b.text(f.contapai))) break;
                     key.clear();
                     b.append_padded(f.contapai, key);
                     if (!b.seek(key)) break;
+                    at = static_cast<std::uint32_t>(b.recno());
                 }
-                const auto up = static_cast<std::uint32_t>(b.recno());
+                const std::uint32_t up = at;
                 std::uint32_t& mark = reached[up];
                 if (mark == walk) break;
                 mark = walk;

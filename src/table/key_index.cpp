@@ -315,9 +315,8 @@ void KeyIndex::remember(std::uint64_t h, const unsigned char* k, std::size_t m, 
     ++recall_count_;
 }
 
-void KeyIndex::merge_queued() {
+void KeyIndex::merge_now() {
     const std::size_t run = run_from_ > run_to_ ? 0 : std::size_t{run_to_} - run_from_ + 1;
-    if (queued_.empty() && run == 0) return;
     changed();
     std::vector<unsigned char> added((queued_.size() + run) * stride_);
     for (std::size_t i = 0; i < queued_.size(); ++i) {

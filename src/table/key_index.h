@@ -82,7 +82,11 @@ private:
     // The first place whose key bytes compare at or above (or, with
     // strictly, above) the m bytes at k.
     std::size_t lower_bound_key(const unsigned char* k, std::size_t m, bool strictly) const;
-    void merge_queued();
+    // Merges the queued records in; a call with none queued costs a test.
+    void merge_queued() {
+        if (!queued_.empty() || run_from_ <= run_to_) merge_now();
+    }
+    void merge_now();
     bool is_queued(std::uint32_t recno) const {
         return (recno >= run_from_ && recno <= run_to_) ||
                (recno <= is_queued_.size() && is_queued_[recno - 1]);
