@@ -362,10 +362,10 @@ void Table::set_texts_of(const Table& from, long recno) {
     const std::size_t r = s.cur_ - 1, fr = static_cast<std::size_t>(recno - 1);
     // A key text that changes moves the record in its index: such a write
     // goes field by field.
-    for (std::size_t i = 0; i < s.def_.fields.size(); ++i) {
-        const Field f{static_cast<int>(i)};
-        if (s.def_.fields[i].type == FieldType::Text && s.is_key(f) &&
-            s.rows_.text(r, f.index) != o.rows_.text(fr, f.index)) {
+    if (s.index_) {
+        const int key = s.index_->field();
+        if (s.def_.fields[static_cast<std::size_t>(key)].type == FieldType::Text &&
+            s.rows_.text(r, key) != o.rows_.text(fr, key)) {
             for (std::size_t k = 0; k < s.def_.fields.size(); ++k)
                 if (s.def_.fields[k].type == FieldType::Text)
                     set(Field{static_cast<int>(k)}, std::string(o.rows_.text(fr, static_cast<int>(k))));
