@@ -1,5 +1,6 @@
 #include "records/record.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "common/failure.h"
@@ -20,11 +21,36 @@ std::size_t record_size(std::string_view sep, std::string_view id, std::initiali
     return n;
 }
 
+// Copies n bytes from s to p. Most pieces of a record are short: those of
+// up to 16 bytes are copied as two words (or halves, or single bytes) that
+// overlap in the middle, without a call.
+inline void copy_piece(char* p, const char* s, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(p, s, n);
+    } else if (n >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, s, 8);
+        std::memcpy(&tail, s + n - 8, 8);
+        std::memcpy(p, &head, 8);
+        std::memcpy(p + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, s, 4);
+        std::memcpy(&tail, s + n - 4, 4);
+        std::memcpy(p, &head, 4);
+        std::memcpy(p + n - 4, &tail, 4);
+    } else if (n > 0) {
+        p[0] = s[0];
+        p[n / 2] = s[n / 2];
+        p[n - 1] = s[n - 1];
+    }
+}
+
 // Writes the record from p on; the end of what it wrote.
 char* write_record(char* p, std::string_view sep, std::string_view id,
                    std::initializer_list<std::string_view> fields) {
     auto put = [&p](std::string_view piece) {
-        if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
+        copy_piece(p, piece.data(), piece.size());
         p += piece.size();
     };
     *p++ = '|';

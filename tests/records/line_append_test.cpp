@@ -162,6 +162,25 @@ TEST(OutputRecord, EveryFieldIsFollowedByTheSeparator) {
     }
 }
 
+// Pieces of every length up to past the longest copied without a call,
+// each of bytes of its own, so a byte taken from the wrong place shows;
+// also with a separator of several bytes.
+TEST(OutputRecord, PiecesOfEveryLengthAreCopiedWhole) {
+    for (const std::string_view sep : {"|", "<>", "||||||||||"}) {
+        records::RecordBuilder builder(sep);
+        for (std::size_t n = 0; n <= 40; ++n) {
+            std::string a, b;
+            for (std::size_t i = 0; i < n; ++i) {
+                a += static_cast<char>('A' + i % 26);
+                b += static_cast<char>('a' + (i * 7) % 26);
+            }
+            const std::string expected = "|I250|" + a + std::string(sep) + std::string(sep) + b + std::string(sep);
+            EXPECT_EQ(builder.build("I250", {a, "", b}), expected) << n;
+            EXPECT_EQ(records::record_line(sep, "I250", {a, "", b}), expected) << n;
+        }
+    }
+}
+
 TEST(OutputRecord, WithoutTheSeparatorSetIsARuntimeFailure) {
     TempDir dir;
     TestRun t;
