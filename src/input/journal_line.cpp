@@ -1,5 +1,7 @@
 #include "input/journal_line.h"
 
+#include <cstring>
+
 #include "input/loading.h"
 #include "run/journal_columns.h"
 #include "table/field_rules.h"
@@ -17,8 +19,8 @@ JournalLineReader::JournalLineReader(const table::Table& g, int epoch) : epoch_(
     history_def_ = g.field_def(g.field("campo06"));
 }
 
-void JournalLineReader::read(std::string_view line, long line_number, LineFields& fields, std::string& scratch,
-                             JournalLine& out) const {
+void JournalLineReader::read(std::string_view line, long line_number, LineFields& fields,
+                             JournalReadScratch& scratch, JournalLine& out) const {
     out.count = split_fields(line, fields);
     // The numbers as store() would put them, in field order: a value too
     // wide counts as 0, and a zero is left unwritten, so the field keeps
@@ -29,11 +31,24 @@ void JournalLineReader::read(std::string_view line, long line_number, LineFields
     for (std::size_t i = 0; i < numbers_.size(); ++i) {
         const Slot& s = numbers_[i];
         const double x = slot_number(s, fields[s.source], line_number, out.too_wide);
-        const double stored = x == 0 ? 0.0 : table::stored_number(x, number_defs_[i], scratch);
+        const double stored = x == 0 ? 0.0 : table::stored_number(x, number_defs_[i], scratch.text);
         (s.conversion == Conversion::Amount ? out.amount : out.entry_number) = stored;
     }
-    // The entry date "data" is the conversion of field 3.
-    out.date = TC_D(epoch_, fields[3]).serial();
+    // The entry date "data" is the conversion of field 3; a field of eight
+    // bytes converts as the last one read when the bytes are the same.
+    const std::string_view date = fields[3];
+    if (date.size() == 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, date.data(), 8);
+        if (!scratch.has_date || bytes != scratch.date_text) {
+            scratch.date = TC_D(epoch_, date).serial();
+            scratch.date_text = bytes;
+            scratch.has_date = true;
+        }
+        out.date = scratch.date;
+    } else {
+        out.date = TC_D(epoch_, date).serial();
+    }
     // The texts as the table stores them: cut to their width, without
     // trailing blanks.
     out.debit = table::stored_text(fields[4], debit_def_);

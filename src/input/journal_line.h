@@ -39,6 +39,15 @@ struct JournalCodeIds {
     std::uint32_t debit = 0, credit = 0, history = 0;
 };
 
+// What a reader keeps between the lines one caller reads: a text buffer,
+// and the last date read, since lines of one date follow one another.
+struct JournalReadScratch {
+    std::string text;
+    std::uint64_t date_text = 0;  // the eight bytes of the last date field read whole
+    std::int32_t date = 0;        // its day serial
+    bool has_date = false;
+};
+
 class JournalLineReader {
 public:
     // For the rows of BLOCO_G (g); dates read with the run's epoch year.
@@ -46,7 +55,7 @@ public:
 
     // Splits the trimmed journal line into `fields` and reads it into `out`
     // as the parse would store it; `scratch` is the caller's.
-    void read(std::string_view line, long line_number, LineFields& fields, std::string& scratch,
+    void read(std::string_view line, long line_number, LineFields& fields, JournalReadScratch& scratch,
               JournalLine& out) const;
 
 private:

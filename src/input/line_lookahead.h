@@ -77,7 +77,7 @@ private:
         Line* lines = nullptr;  // room for a batch, in lines_
         LineFields fields;    // the split of the line in hand
         JournalLine read;     // the line in hand as the reader gives it
-        std::string scratch;  // the reader's
+        JournalReadScratch scratch;  // the reader's
         CodeList accounts, histories;  // the journal lines' distinct codes the copy lacked
         std::vector<std::uint32_t> account_ids, history_ids;  // theirs, by place: kUnknown
         // Every journal line of the batch is read ahead, so the codes the

@@ -90,7 +90,7 @@ private:
     std::unique_ptr<JournalLineReader> reader_;
     JournalLine journal_line_;
     table::Field g_amount_, g_debit_, g_credit_, g_history_;
-    std::string scratch_;
+    JournalReadScratch scratch_;
     // VCAMPO: the fields of the current record, 1-based, views into the line.
     LineFields fields_;
 };

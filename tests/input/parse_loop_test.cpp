@@ -112,6 +112,16 @@ TEST(Verist000, JournalRowsMadeFromTheirLinesReadAsStoredRows) {
         "  |G|5|0302|a|b|c|1|d|e|f|",
         "|G|",
         "|G|-0|01012019|1.1|2.2|001|1.234,56|texto com   |",
+        // Dates again and anew, as a run of lines of one date has them.
+        "|G|9|01012019|1.1|2.2|001|1,00|a|",
+        "|G|10|31022019|1.1|2.2|001|1,00|b|",
+        "|G|11|31022019|1.1|2.2|001|1,00|c|",
+        "|G|12|ab022019|1.1|2.2|001|1,00|d|",
+        "|G|13|ab022019|1.1|2.2|001|1,00|e|",
+        "|G|14|01012019|1.1|2.2|001|1,00|f|",
+        "|G|15|0101201|1.1|2.2|001|1,00|g|",
+        "|G|16|01012019|1.1|2.2|001|1,00|h|",
+        "|G|17|02012019|1.1|2.2|001|1,00|i|",
     };
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
