@@ -1,6 +1,8 @@
 #include "common/number.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -201,36 +203,36 @@ namespace {
 // read_number, with a comma read as a point when comma_point is set.
 template <bool comma_point>
 double read_decimal(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
     bool negative = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
 
     // Digits with at most one point; the common case accumulates exactly.
-    const std::size_t begin = i;
+    // A value of more than 19 digits may wrap: it is read from its text.
+    const char* const begin = p;
     std::uint64_t value = 0;
-    int digits = 0, int_digits = 0, frac_digits = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-        const char c = s[i];
-        if (c >= '0' && c <= '9') {
-            if (digits < 19) value = value * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            if (point) ++frac_digits; else ++int_digits;
-        } else if ((c == '.' || (comma_point && c == ',')) && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    auto digits_from = [&] {
+        const char* const from = p;
+        for (; p < end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
+            value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        return static_cast<int>(std::min<std::ptrdiff_t>(p - from, 1 << 30));
+    };
+    const int int_digits = digits_from();
+    int frac_digits = 0;
+    if (p < end && (*p == '.' || (comma_point && *p == ','))) {
+        ++p;
+        frac_digits = digits_from();
     }
+    const long long digits = static_cast<long long>(int_digits) + frac_digits;
     if (digits == 0) return 0.0;
 
     double v;
     if (digits <= 19 && value <= kMaxExactInt && frac_digits <= kMaxExactPow) {
         v = static_cast<double>(value) / kPow10[frac_digits];
     } else {
-        std::string_view run = s.substr(begin, i - begin);
+        std::string_view run(begin, static_cast<std::size_t>(p - begin));
         std::string copy;
         if (comma_point) {
             copy.assign(run);

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace sped {
 namespace {
@@ -136,6 +140,57 @@ TEST(ReadNumber, SignDigitsAndOnePoint) {
         {"0.30000000000000000000001", 0.3},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(read_number(text), expected) << '"' << text << '"';
+}
+
+// The value of a text is that of its longest prefix of blanks, a sign,
+// digits and at most one point (a comma too, for amounts), read as the
+// nearest double; a text without digits, and a zero, read as +0.
+double prefix_value(std::string_view s, bool comma_point) {
+    std::size_t i = s.find_first_not_of(" \t\r\n");
+    if (i == std::string_view::npos) return 0;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    std::string run;
+    bool point = false, any_digit = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            run += c;
+            any_digit = true;
+        } else if ((c == '.' || (comma_point && c == ',')) && !point) {
+            run += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any_digit) return 0;
+    double v = 0;
+    std::from_chars(run.data(), run.data() + run.size(), v, std::chars_format::fixed);
+    return v == 0 ? 0.0 : negative ? -v : v;
+}
+
+TEST(ReadNumber, EveryTextReadsAsItsPrefixNearestDouble) {
+    const char* const fixed[] = {
+        "9999999999999999999",  "99999999999999999999", "9007199254740992", "9007199254740993",
+        "1234567890,123456789", "0,0000000000000000000000001", "12345,67", "-0,00", "1e5", "1,2,3",
+        "00000000000000000000000000012", "  +,5",
+    };
+    std::mt19937 gen(11);
+    const std::string alphabet = "0123456789012345678901234567890123456789.,+- \tx";
+    std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+    for (int k = 0; k < 20000; ++k) {
+        std::string t(gen() % 32, ' ');
+        for (char& c : t) c = alphabet[gen() % alphabet.size()];
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        const double n = read_number(t), a = read_comma_number(t);
+        EXPECT_EQ(n, prefix_value(t, false)) << '"' << t << '"';
+        EXPECT_EQ(a, prefix_value(t, true)) << '"' << t << '"';
+        EXPECT_FALSE(n == 0 && std::signbit(n)) << '"' << t << '"';
+        EXPECT_FALSE(a == 0 && std::signbit(a)) << '"' << t << '"';
+    }
 }
 
 TEST(SafeDiv, DivisionByZeroGivesZero) {
