@@ -44,14 +44,7 @@ void JournalRows::warm_reserved(table::PageWarmer& warmer) const {
     room(entry_numbers_);
 }
 
-std::uint64_t JournalRows::add(std::string_view line, long line_number, double entry_number) {
-    const auto place = static_cast<std::uint64_t>(line.data() - file_->bytes().data());
-    lines_.push_back(place << kLengthBits | line.size());
-    line_numbers_.push_back(static_cast<std::uint32_t>(line_number));
-    entry_numbers_.push_back(entry_number);
-    if (lines_.size() != columns_->size()) throw RuntimeFailure("Journal rows out of step with their columns");
-    return lines_.size() - 1;
-}
+void JournalRows::out_of_step() { throw RuntimeFailure("Journal rows out of step with their columns"); }
 
 void JournalRows::skip() {
     lines_.push_back(0);

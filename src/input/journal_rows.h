@@ -37,7 +37,14 @@ public:
     bool holds(std::string_view line, long line_number) const;
     // The columns' last row as a row made from `line` (one that holds()
     // accepts), with its entry number as stored; returns its key.
-    std::uint64_t add(std::string_view line, long line_number, double entry_number);
+    std::uint64_t add(std::string_view line, long line_number, double entry_number) {
+        const auto place = static_cast<std::uint64_t>(line.data() - file_->bytes().data());
+        lines_.push_back(place << kLengthBits | line.size());
+        line_numbers_.push_back(static_cast<std::uint32_t>(line_number));
+        entry_numbers_.push_back(entry_number);
+        if (lines_.size() != columns_->size()) out_of_step();
+        return lines_.size() - 1;
+    }
     // The columns' last row is a row stored in the table instead.
     void skip();
 
@@ -48,6 +55,7 @@ public:
 
 private:
     static constexpr unsigned kLengthBits = 24;
+    [[noreturn]] static void out_of_step();
     std::string_view line(std::uint64_t key) const;
     std::string_view line_apart(std::uint64_t key) const;  // no page let go
     // Field n of a row's line: the line of the last row asked for is split

@@ -117,10 +117,19 @@ void LineParser::parse_journal_run(std::span<const LineLookahead::Line> lines, l
                                    LineLookahead& ahead) {
     SPED_PROC(run_, "FCONTACAMPOS");
     flags_['G' - 'A'] = true;
-    // None of the lines has an entry to report.
+    // None of the lines has an entry to report. Each line's row goes into
+    // the columns and the rows as store_derived puts it; the table then
+    // takes the run's records, whose keys follow one another, at once.
+    if (lines.empty()) return;
     long line_number = first_line_number;
-    for (const LineLookahead::Line& line : lines)
-        store_derived(line.text, line_number++, line.values, ahead.run_ids(line));
+    std::uint64_t first_key = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const LineLookahead::Line& line = lines[k];
+        add_journal_row(line.values, ahead.run_ids(line));
+        const std::uint64_t key = journal_rows_->add(line.text, line_number++, line.values.entry_number);
+        if (k == 0) first_key = key;
+    }
+    blocks_['G' - 'A'].table->append_derived(first_key, lines.size());
 }
 
 void LineParser::report(char letter, const RecordRule& rule, int count, bool too_wide, long line_number) {

@@ -187,6 +187,20 @@ void KeyIndex::clear() {
     run_to_ = 0;
 }
 
+void KeyIndex::added(std::uint32_t from, std::uint32_t to) {
+    if (from > to) return;
+    // A run that starts the queue or carries on its run joins it whole.
+    if (run_from_ > run_to_ || from == run_to_ + 1) {
+        if (run_from_ > run_to_) run_from_ = from;
+        run_to_ = to;
+        return;
+    }
+    for (std::uint32_t recno = from;; ++recno) {
+        added(recno);
+        if (recno == to) break;
+    }
+}
+
 void KeyIndex::added(std::uint32_t recno) {
     if (run_from_ > run_to_) {
         run_from_ = run_to_ = recno;

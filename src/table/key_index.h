@@ -45,6 +45,7 @@ public:
     void rebuild();                        // over every record
     void clear();                          // no records
     void added(std::uint32_t recno);       // a record appended after the last
+    void added(std::uint32_t from, std::uint32_t to);  // records from..to, appended after the last
     // Call before the key of a record changes: the record leaves the order
     // and is queued to enter again under its new key.
     void key_changing(std::uint32_t recno);

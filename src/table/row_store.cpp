@@ -240,9 +240,11 @@ void RowStore::set_deriver(std::shared_ptr<const RowDeriver> deriver) {
     deriver_ = std::move(deriver);
 }
 
-void RowStore::append_derived(std::uint64_t key) {
-    if (!deriver_ || key > kKeyMask) throw RuntimeFailure("A derived record without its deriver");
-    offsets_.push_back(kDerived | key);
+void RowStore::append_derived(std::uint64_t first_key, std::size_t n) {
+    if (n == 0) return;
+    if (!deriver_ || first_key > kKeyMask || n - 1 > kKeyMask - first_key)
+        throw RuntimeFailure("A derived record without its deriver");
+    for (std::size_t k = 0; k < n; ++k) offsets_.push_back(kDerived | (first_key + k));
 }
 
 std::uint64_t RowStore::encode_read(const RowStore& from, std::size_t r) {

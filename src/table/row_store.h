@@ -162,7 +162,8 @@ public:
     // Records made by `deriver` from its keys. Records of an earlier deriver
     // are encoded in the arena first, so they keep their contents.
     void set_deriver(std::shared_ptr<const RowDeriver> deriver);
-    void append_derived(std::uint64_t key);  // a key of the deriver set
+    // Records of the keys from first_key on, n of them, of the deriver set.
+    void append_derived(std::uint64_t first_key, std::size_t n);
 
     // Builds one record at the arena's end without going through the blank
     // record: begin, then every field once in any order, then commit.

@@ -155,9 +155,7 @@ public:
         if (n == 0) return;
         changes_ += n;
         const auto last = static_cast<std::uint32_t>(count());
-        if (index_)
-            for (std::uint32_t recno = last - static_cast<std::uint32_t>(n) + 1; recno <= last; ++recno)
-                index_->added(recno);
+        if (index_) index_->added(last - static_cast<std::uint32_t>(n) + 1, last);
         cur_ = last;
         bof_ = false;
     }
@@ -453,9 +451,9 @@ void Table::set_row_deriver(std::shared_ptr<const RowDeriver> deriver) {
     store_->rows_.set_deriver(std::move(deriver));
 }
 
-void Table::append_derived(std::uint64_t key) {
-    store_->rows_.append_derived(key);
-    store_->appended();
+void Table::append_derived(std::uint64_t first_key, std::size_t n) {
+    store_->rows_.append_derived(first_key, n);
+    store_->appended(n);
 }
 
 std::shared_ptr<const FileBytes> Table::imported_file() const { return store_->rows_.last_source(); }

@@ -106,7 +106,9 @@ public:
     // set the deriver once, then append one record per key, made current as
     // end_row makes it. A write to such a record stores it like any other.
     void set_row_deriver(std::shared_ptr<const RowDeriver> deriver);
-    void append_derived(std::uint64_t key);
+    void append_derived(std::uint64_t key) { append_derived(key, 1); }
+    // n records of the keys from first_key on, as n appends of one.
+    void append_derived(std::uint64_t first_key, std::size_t n);
     // The text file last imported into this table of texts, whose bytes
     // its records view; null when there is none.
     std::shared_ptr<const FileBytes> imported_file() const;

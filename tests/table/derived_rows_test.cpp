@@ -119,6 +119,41 @@ TEST_F(DerivedRows, ANewDeriverLeavesTheEarlierRecordsAsTheyWere) {
     EXPECT_EQ(rows(derived), rows(stored));
 }
 
+// A run of records appended at once is n appends of one: the same records,
+// the last one current, the same count of changes, and the index takes
+// them wherever its queue stands (empty, a run before them, a moved key).
+TEST_F(DerivedRows, ARunAppendedAtOnceIsAppendsOfOne) {
+    std::vector<Values> many;
+    for (int k = 0; k < 12; ++k)
+        many.push_back({"K" + std::to_string((k * 7) % 12), 1.5 * k, Date::from_ymd(2019, 1, 1 + (k * 5) % 12), ""});
+    Table one{TableDef{"one.dad", 7, kFields, "", ""}, CodePage::byte_order_page()};
+    Table run{TableDef{"run.dad", 8, kFields, "", ""}, CodePage::byte_order_page()};
+    for (Table* t : {&one, &run}) {
+        t->set_row_deriver(std::make_shared<ListDeriver>(many));
+        t->create_index(t == &one ? "o.dat" : "r.dat", t->field("day"));
+    }
+    auto append = [&](std::uint64_t from, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) one.append_derived(from + k);
+        run.append_derived(from, n);
+        EXPECT_EQ(run.count(), one.count());
+        EXPECT_EQ(run.recno(), one.recno());
+        EXPECT_EQ(run.changes(), one.changes());
+        EXPECT_EQ(rows(run), rows(one));
+    };
+    append(0, 3);  // into an empty queue
+    append(3, 0);  // nothing
+    append(3, 2);  // after a merged order
+    for (Table* t : {&one, &run}) {
+        t->go_to(2);
+        t->set(t->field("day"), Date::from_ymd(2018, 6, 1));  // a moved key queues the record
+    }
+    append(5, 4);
+    for (Table* t : {&one, &run}) t->append_derived(9);  // a run of one queued, then a run after it
+    append(10, 2);
+    ASSERT_TRUE(run.seek(Date::from_ymd(2018, 6, 1)));
+    EXPECT_EQ(run.recno(), 2);
+}
+
 // A table of the same layout takes whole rows from derived, stored and its
 // own records alike, each reading as the stored one.
 TEST_F(DerivedRows, RowsImportedIntoTheSameLayoutReadAsTheSource) {
