@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/failure.h"
 #include "common/number.h"
 #include "common/tables.h"
@@ -69,11 +73,22 @@ bool next_field(std::string_view line, std::size_t& start, std::string_view& fie
 namespace {
 
 // Calls bar(at) for every "|" of the line from `from` on, in order, until
-// it returns false; the "|" are found eight bytes at a time.
+// it returns false; the "|" are found sixteen bytes at a time where the
+// processor compares so many at once, else eight at a time.
 template <class Bar>
 void each_bar(std::string_view line, std::size_t from, Bar bar) {
     const char* const p = line.data();
     std::size_t at = from;
+#if defined(__SSE2__)
+    const __m128i bars16 = _mm_set1_epi8('|');
+    for (; at + 16 <= line.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        // One bit per byte that is a "|".
+        auto bars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bars16)));
+        for (; bars != 0; bars &= bars - 1)
+            if (!bar(at + static_cast<std::size_t>(std::countr_zero(bars)))) return;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
         constexpr std::uint64_t kBars = 0x7C7C7C7C7C7C7C7Cull;  // "|" in every byte
