@@ -252,6 +252,33 @@ double read_decimal(std::string_view s) {
 
 double read_number(std::string_view s) { return read_decimal<false>(s); }
 
+bool read_plain_number(std::string_view s, bool comma_point, double& value, int& decimals) {
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits_value = 0;
+    auto digits_from = [&] {
+        const char* const from = p;
+        for (; p < end && static_cast<unsigned char>(*p - '0') <= 9 && p - from < 16; ++p)
+            digits_value = digits_value * 10 + static_cast<std::uint64_t>(*p - '0');
+        return static_cast<int>(p - from);
+    };
+    const int int_digits = digits_from();
+    if (int_digits == 0) return false;
+    int frac_digits = 0;
+    if (p < end && (*p == '.' || (comma_point && *p == ','))) {
+        ++p;
+        frac_digits = digits_from();
+    }
+    if (p != end || int_digits + frac_digits > 15) return false;
+    // As read_decimal reads it: both operands exact, one rounding.
+    const double v = static_cast<double>(digits_value) / kPow10[frac_digits];
+    value = v == 0.0 ? 0.0 : negative ? -v : v;
+    decimals = frac_digits;
+    return true;
+}
+
 double read_comma_number(std::string_view s) { return read_decimal<true>(s); }
 
 double safe_div(double a, double b) { return b == 0.0 ? 0.0 : a / b; }

@@ -38,6 +38,13 @@ double read_number(std::string_view s);
 // point ends the number, as a second point does).
 double read_comma_number(std::string_view s);
 
+// A text that is nothing but a number of the plain kind, an optional "-",
+// digits, and at most one point ("," too with comma_point) followed by
+// digits, of at most 15 digits in all: true, with the value read_number
+// (or read_comma_number) gives and the count of digits after the point.
+// False for any other text, which the caller reads in full.
+bool read_plain_number(std::string_view s, bool comma_point, double& value, int& decimals);
+
 // a / b, and 0 when b is 0.
 double safe_div(double a, double b);
 

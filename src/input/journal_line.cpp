@@ -1,6 +1,9 @@
 #include "input/journal_line.h"
 
+#include <cmath>
 #include <cstring>
+
+#include "common/number.h"
 
 #include "input/loading.h"
 #include "run/journal_columns.h"
@@ -30,9 +33,17 @@ void JournalLineReader::read(std::string_view line, long line_number, LineFields
     out.entry_number = 0;
     for (std::size_t i = 0; i < numbers_.size(); ++i) {
         const Slot& s = numbers_[i];
-        const double x = slot_number(s, fields[s.source], line_number, out.too_wide);
-        const double stored = x == 0 ? 0.0 : table::stored_number(x, number_defs_[i], scratch.text);
-        (s.conversion == Conversion::Amount ? out.amount : out.entry_number) = stored;
+        const bool amount = s.conversion == Conversion::Amount;
+        // A plain number that the field keeps as it is needs neither the
+        // full reading nor the field rule; any other goes the whole way.
+        double v = 0, stored = 0;
+        int decimals = 0;
+        if (!read_plain_number(fields[s.source], amount, v, decimals) ||
+            (v != 0 && !(std::fabs(v) < s.safe_below && table::stored_as_read(v, decimals, number_defs_[i], stored)))) {
+            const double x = slot_number(s, fields[s.source], line_number, out.too_wide);
+            stored = x == 0 ? 0.0 : table::stored_number(x, number_defs_[i], scratch.text);
+        }
+        (amount ? out.amount : out.entry_number) = stored;
     }
     // The entry date "data" is the conversion of field 3; a field of eight
     // bytes converts as the last one read when the bytes are the same.

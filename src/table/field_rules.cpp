@@ -62,6 +62,22 @@ double stored_number(double v, const FieldDef& field, std::string& scratch) {
     return read_number(scratch);
 }
 
+bool stored_as_read(double v, int decimals, const FieldDef& field, double& stored) {
+    const int w = field.width;
+    const int d = (w > 1 && field.decimals > 0) ? field.decimals : 0;
+    const int int_bytes = d > 0 ? w - d - 1 : w;
+    // A decimal of at most d places below 10^(15 - d), read as its nearest
+    // double, is its own rounding to d places (see stored_number); it
+    // stays when it is below 0.9 x 10^(integer bytes, less one for a sign).
+    if (int_bytes < 1 || int_bytes > 16 || d > 15 || decimals < 0 || decimals > d) return false;
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < kPow10[15 - d])) return false;
+    const int room = v < 0 ? int_bytes - 1 : int_bytes;
+    if (room < 1 || !(magnitude < 0.9 * kPow10[room])) return false;
+    stored = v + 0.0;  // no negative zero
+    return true;
+}
+
 std::string_view stored_text(std::string_view v, const FieldDef& field) {
     if (v.size() > static_cast<std::size_t>(field.width)) v = v.substr(0, field.width);
     return trim_right(v);

@@ -13,6 +13,13 @@ namespace sped::table {
 // is a caller's buffer, reused so that a write allocates nothing.
 double stored_number(double v, const FieldDef& field, std::string& scratch);
 
+// Whether stored_number keeps v as it is, when v is a number read from a
+// text of `decimals` digits after its point (read_plain_number): true when
+// the field has as many decimals or more and v fits it with room to spare.
+// Then `stored` is v; false says nothing, and the caller calls
+// stored_number.
+bool stored_as_read(double v, int decimals, const FieldDef& field, double& stored);
+
 // The text a text field stores for v: cut to the width, trailing blanks
 // dropped (the padded value is the same).
 std::string_view stored_text(std::string_view v, const FieldDef& field);

@@ -193,6 +193,50 @@ TEST(ReadNumber, EveryTextReadsAsItsPrefixNearestDouble) {
     }
 }
 
+// A plain number is read as the full reading reads it, and only a text
+// that is nothing but one (no blank, no "+", nothing after it, at most 15
+// digits) counts as plain.
+TEST(ReadNumber, APlainNumberReadsAsTheFullReading) {
+    struct Case {
+        const char* text;
+        bool comma, plain;
+        int decimals;
+    };
+    const Case cases[] = {
+        {"123,45", true, true, 2},    {"123,45", false, false, 0}, {"123.45", true, true, 2},
+        {"-0,01", true, true, 2},     {"-0", false, true, 0},      {"0,000", true, true, 3},
+        {"7.", false, true, 0},       {",5", true, false, 0},      {"+5", false, false, 0},
+        {" 5", false, false, 0},      {"5 ", false, false, 0},     {"1,2,3", true, false, 0},
+        {"", false, false, 0},        {"-", false, false, 0},      {"123456789012345", false, true, 0},
+        {"1234567890123456", false, false, 0}, {"1234567890123,45", true, true, 2},
+        {"12345678901234,56", true, false, 0}, {"00000000000000001", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        int decimals = -1;
+        EXPECT_EQ(read_plain_number(c.text, c.comma, v, decimals), c.plain) << c.text;
+        if (!c.plain) continue;
+        const double full = c.comma ? read_comma_number(c.text) : read_number(c.text);
+        EXPECT_EQ(v, full) << c.text;
+        EXPECT_FALSE(v == 0 && std::signbit(v)) << c.text;
+        EXPECT_EQ(decimals, c.decimals) << c.text;
+    }
+    // Random texts: whatever counts as plain reads as the full reading does.
+    std::mt19937 gen(5);
+    const std::string alphabet = "01234567890123456789,.-+ x";
+    for (int k = 0; k < 20000; ++k) {
+        std::string t(gen() % 20, ' ');
+        for (char& c : t) c = alphabet[gen() % alphabet.size()];
+        for (const bool comma : {false, true}) {
+            double v = 0;
+            int decimals = 0;
+            if (!read_plain_number(t, comma, v, decimals)) continue;
+            EXPECT_EQ(v, comma ? read_comma_number(t) : read_number(t)) << '"' << t << '"';
+            EXPECT_FALSE(v == 0 && std::signbit(v)) << '"' << t << '"';
+        }
+    }
+}
+
 TEST(SafeDiv, DivisionByZeroGivesZero) {
     EXPECT_EQ(safe_div(1, 0), 0.0);
     EXPECT_EQ(safe_div(0, 0), 0.0);
