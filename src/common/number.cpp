@@ -200,6 +200,16 @@ std::string num_text(double x) { return num_text(x, 10, 0); }
 
 namespace {
 
+// Reads the run of digits from p on into value (value * 10 + digit each),
+// at most `most` of them; p ends after what it read. Returns the digits read.
+std::ptrdiff_t digit_run(const char*& p, const char* end, std::uint64_t& value,
+                         std::ptrdiff_t most = std::numeric_limits<std::ptrdiff_t>::max()) {
+    const char* const from = p;
+    for (; p < end && static_cast<unsigned char>(*p - '0') <= 9 && p - from < most; ++p)
+        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p - from;
+}
+
 // read_number, with a comma read as a point when comma_point is set.
 template <bool comma_point>
 double read_decimal(std::string_view s) {
@@ -213,17 +223,13 @@ double read_decimal(std::string_view s) {
     // A value of more than 19 digits may wrap: it is read from its text.
     const char* const begin = p;
     std::uint64_t value = 0;
-    auto digits_from = [&] {
-        const char* const from = p;
-        for (; p < end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
-            value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-        return static_cast<int>(std::min<std::ptrdiff_t>(p - from, 1 << 30));
-    };
-    const int int_digits = digits_from();
+    // The counts, held below a billion, only choose the way of reading.
+    auto count = [](std::ptrdiff_t n) { return static_cast<int>(std::min<std::ptrdiff_t>(n, 1 << 30)); };
+    const int int_digits = count(digit_run(p, end, value));
     int frac_digits = 0;
     if (p < end && (*p == '.' || (comma_point && *p == ','))) {
         ++p;
-        frac_digits = digits_from();
+        frac_digits = count(digit_run(p, end, value));
     }
     const long long digits = static_cast<long long>(int_digits) + frac_digits;
     if (digits == 0) return 0.0;
@@ -257,19 +263,14 @@ bool read_plain_number(std::string_view s, bool comma_point, double& value, int&
     const char* const end = p + s.size();
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
+    // Sixteen digits of a run are enough to tell it is too long.
     std::uint64_t digits_value = 0;
-    auto digits_from = [&] {
-        const char* const from = p;
-        for (; p < end && static_cast<unsigned char>(*p - '0') <= 9 && p - from < 16; ++p)
-            digits_value = digits_value * 10 + static_cast<std::uint64_t>(*p - '0');
-        return static_cast<int>(p - from);
-    };
-    const int int_digits = digits_from();
+    const auto int_digits = static_cast<int>(digit_run(p, end, digits_value, 16));
     if (int_digits == 0) return false;
     int frac_digits = 0;
     if (p < end && (*p == '.' || (comma_point && *p == ','))) {
         ++p;
-        frac_digits = digits_from();
+        frac_digits = static_cast<int>(digit_run(p, end, digits_value, 16));
     }
     if (p != end || int_digits + frac_digits > 15) return false;
     // As read_decimal reads it: both operands exact, one rounding.

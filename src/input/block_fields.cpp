@@ -142,11 +142,7 @@ std::string_view field_of(std::string_view line, int n) {
     return field;
 }
 
-bool Slot::fits(double x) const {
-    if (!std::isfinite(x)) return false;
-    if (std::fabs(x) < safe_below) return true;
-    return num_text(x, width, decimals).front() != '*';
-}
+bool Slot::text_fits(double x) const { return num_text(x, width, decimals).front() != '*'; }
 
 std::vector<Slot> block_slots(const table::Table& t, char letter) {
     // The table's own fields, by position: field i is the i-th of its layout.

@@ -4,6 +4,7 @@
 // takes its value from them, so that a row made again later holds what
 // the parse stored.
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +44,10 @@ struct Slot {
     double safe_below;      // number fields: every smaller magnitude fits
     // The number text of the field's width and decimals would not be
     // asterisks, so the field can hold the value.
-    bool fits(double x) const;
+    bool fits(double x) const { return std::isfinite(x) && (std::fabs(x) < safe_below || text_fits(x)); }
+
+private:
+    bool text_fits(double x) const;  // by the number text itself
 };
 
 // The slots of the block table of a letter, in the table's field order.

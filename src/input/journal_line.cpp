@@ -1,6 +1,5 @@
 #include "input/journal_line.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "common/number.h"
@@ -22,6 +21,24 @@ JournalLineReader::JournalLineReader(const table::Table& g, int epoch) : epoch_(
     history_def_ = g.field_def(g.field("campo06"));
 }
 
+namespace {
+
+// A plain number that its slot takes and its field keeps as it is needs
+// neither the full reading nor the field rule: true, with what the field
+// stores; false sends the text the whole way.
+bool stored_plain(const Slot& s, const FieldDef& def, std::string_view text, double& stored) {
+    double v = 0;
+    int decimals = 0;
+    if (!read_plain_number(text, s.conversion == Conversion::Amount, v, decimals)) return false;
+    if (v == 0) {
+        stored = 0.0;
+        return true;
+    }
+    return s.fits(v) && table::stored_as_read(v, decimals, def, stored);
+}
+
+}  // namespace
+
 void JournalLineReader::read(std::string_view line, long line_number, LineFields& fields,
                              JournalReadScratch& scratch, JournalLine& out) const {
     out.count = split_fields(line, fields);
@@ -33,17 +50,12 @@ void JournalLineReader::read(std::string_view line, long line_number, LineFields
     out.entry_number = 0;
     for (std::size_t i = 0; i < numbers_.size(); ++i) {
         const Slot& s = numbers_[i];
-        const bool amount = s.conversion == Conversion::Amount;
-        // A plain number that the field keeps as it is needs neither the
-        // full reading nor the field rule; any other goes the whole way.
-        double v = 0, stored = 0;
-        int decimals = 0;
-        if (!read_plain_number(fields[s.source], amount, v, decimals) ||
-            (v != 0 && !(std::fabs(v) < s.safe_below && table::stored_as_read(v, decimals, number_defs_[i], stored)))) {
+        double stored = 0;
+        if (!stored_plain(s, number_defs_[i], fields[s.source], stored)) {
             const double x = slot_number(s, fields[s.source], line_number, out.too_wide);
             stored = x == 0 ? 0.0 : table::stored_number(x, number_defs_[i], scratch.text);
         }
-        (amount ? out.amount : out.entry_number) = stored;
+        (s.conversion == Conversion::Amount ? out.amount : out.entry_number) = stored;
     }
     // The entry date "data" is the conversion of field 3; a field of eight
     // bytes converts as the last one read when the bytes are the same.

@@ -21,24 +21,27 @@ std::size_t record_size(std::string_view sep, std::string_view id, std::initiali
     return n;
 }
 
+// Copies n bytes (sizeof(Word) <= n <= 2 * sizeof(Word)) from s to p as
+// the first and the last word, which overlap in the middle.
+template <class Word>
+void copy_ends(char* p, const char* s, std::size_t n) {
+    Word head, tail;
+    std::memcpy(&head, s, sizeof(Word));
+    std::memcpy(&tail, s + n - sizeof(Word), sizeof(Word));
+    std::memcpy(p, &head, sizeof(Word));
+    std::memcpy(p + n - sizeof(Word), &tail, sizeof(Word));
+}
+
 // Copies n bytes from s to p. Most pieces of a record are short: those of
-// up to 16 bytes are copied as two words (or halves, or single bytes) that
-// overlap in the middle, without a call.
+// up to 16 bytes are copied as two words (or halves, or single bytes)
+// without a call.
 inline void copy_piece(char* p, const char* s, std::size_t n) {
     if (n > 16) {
         std::memcpy(p, s, n);
     } else if (n >= 8) {
-        std::uint64_t head, tail;
-        std::memcpy(&head, s, 8);
-        std::memcpy(&tail, s + n - 8, 8);
-        std::memcpy(p, &head, 8);
-        std::memcpy(p + n - 8, &tail, 8);
+        copy_ends<std::uint64_t>(p, s, n);
     } else if (n >= 4) {
-        std::uint32_t head, tail;
-        std::memcpy(&head, s, 4);
-        std::memcpy(&tail, s + n - 4, 4);
-        std::memcpy(p, &head, 4);
-        std::memcpy(p + n - 4, &tail, 4);
+        copy_ends<std::uint32_t>(p, s, n);
     } else if (n > 0) {
         p[0] = s[0];
         p[n / 2] = s[n / 2];

@@ -22,12 +22,28 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
                          "): " + std::string(buf, res.ptr));
 }
 
+// The decimals a number field keeps and its bytes before the point.
+struct NumberBytes {
+    int decimals;
+    int integer;
+};
+NumberBytes number_bytes(const FieldDef& field) {
+    const int w = field.width;
+    const int d = (w > 1 && field.decimals > 0) ? field.decimals : 0;
+    return {d, d > 0 ? w - d - 1 : w};
+}
+
+// Whether r surely fits: below 0.9 x 10^(integer bytes, less one for a sign).
+bool fits_with_room(double r, int int_bytes) {
+    const int room = r < 0 ? int_bytes - 1 : int_bytes;
+    return room >= 1 && std::fabs(r) < 0.9 * kPow10[room];
+}
+
 }  // namespace
 
 double stored_number(double v, const FieldDef& field, std::string& scratch) {
     const int w = field.width;
-    const int d = (w > 1 && field.decimals > 0) ? field.decimals : 0;
-    const int int_bytes = d > 0 ? w - d - 1 : w;
+    const auto [d, int_bytes] = number_bytes(field);
     // A whole number below 10^15 is written digit for digit and reads back
     // unchanged; it fits when its digits (and sign) fit the integer bytes.
     if (int_bytes >= 1 && int_bytes <= 16 && std::fabs(v) < 1e15 && v == std::trunc(v)) {
@@ -52,9 +68,8 @@ double stored_number(double v, const FieldDef& field, std::string& scratch) {
         const double scaled = std::nearbyint(shifted);
         if (scaled / kPow10[d] != v)
             r = std::fabs(shifted - scaled) < 0.01 ? scaled / kPow10[d] : round_dec(v, d);
-        const int room = r < 0 ? int_bytes - 1 : int_bytes;
         if (r == 0) return 0.0;
-        if (room >= 1 && std::fabs(r) < 0.9 * kPow10[room]) return r;
+        if (fits_with_room(r, int_bytes)) return r;
     }
     scratch.clear();
     append_num_text(scratch, v, w, field.decimals);
@@ -63,17 +78,12 @@ double stored_number(double v, const FieldDef& field, std::string& scratch) {
 }
 
 bool stored_as_read(double v, int decimals, const FieldDef& field, double& stored) {
-    const int w = field.width;
-    const int d = (w > 1 && field.decimals > 0) ? field.decimals : 0;
-    const int int_bytes = d > 0 ? w - d - 1 : w;
+    const auto [d, int_bytes] = number_bytes(field);
     // A decimal of at most d places below 10^(15 - d), read as its nearest
     // double, is its own rounding to d places (see stored_number); it
-    // stays when it is below 0.9 x 10^(integer bytes, less one for a sign).
+    // stays when it fits with room to spare.
     if (int_bytes < 1 || int_bytes > 16 || d > 15 || decimals < 0 || decimals > d) return false;
-    const double magnitude = std::fabs(v);
-    if (!(magnitude < kPow10[15 - d])) return false;
-    const int room = v < 0 ? int_bytes - 1 : int_bytes;
-    if (room < 1 || !(magnitude < 0.9 * kPow10[room])) return false;
+    if (!(std::fabs(v) < kPow10[15 - d]) || !fits_with_room(v, int_bytes)) return false;
     stored = v + 0.0;  // no negative zero
     return true;
 }
