@@ -38,17 +38,31 @@ void OrderedWork::run() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             // The slot of item i last held item i - slots, free once the
-            // taker has moved past it.
-            moved_.wait(lock, [&] { return stopping_ || next_ >= items_ || next_ < taking_ + slots_; });
+            // taker has moved past it and its work is done: a taker that
+            // passes items by may move on while they are still worked.
+            auto may_go = [&] {
+                return stopping_ || next_ >= items_ ||
+                       (next_ < taking_ + slots_ && (next_ < slots_ || worked_[next_ % slots_] == next_ - slots_ + 1));
+            };
+            if (!may_go()) {
+                ++waiting_threads_;
+                moved_.wait(lock, may_go);
+                --waiting_threads_;
+            }
             if (stopping_ || next_ >= items_) return;
             item = next_++;
         }
         work_(item, item % slots_);
+        bool wake_taker = false, wake_threads = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             worked_[item % slots_] = item + 1;
+            wake_taker = taker_waiting_;
+            // An item the taker has passed by frees its slot only now.
+            wake_threads = item < taking_ && waiting_threads_ > 0;
         }
-        done_.notify_all();
+        if (wake_taker) done_.notify_all();
+        if (wake_threads) moved_.notify_all();
     }
 }
 
@@ -60,9 +74,16 @@ std::size_t OrderedWork::take(std::size_t item) {
         return slot;
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    taking_ = item;
-    moved_.notify_all();
-    done_.wait(lock, [&] { return worked_[slot] == item + 1; });
+    // Moving on frees the slots of the items before this one, for the
+    // threads that wait for one.
+    const bool freed = item > taking_ && waiting_threads_ > 0;
+    taking_ = std::max(taking_, item);
+    if (freed) moved_.notify_all();
+    if (worked_[slot] != item + 1) {
+        taker_waiting_ = true;
+        done_.wait(lock, [&] { return worked_[slot] == item + 1; });
+        taker_waiting_ = false;
+    }
     return slot;
 }
 

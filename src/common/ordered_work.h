@@ -51,6 +51,10 @@ private:
     std::vector<std::size_t> worked_;  // under mutex_: by slot, the item it holds plus one (0: none)
     std::size_t next_ = 0;           // under mutex_: the next item for a thread
     std::size_t taking_ = 0;         // under mutex_: the taker's item; slots of earlier ones are free
+    // Under mutex_: who waits now, so that a wake is signalled only to a
+    // thread that sleeps, and a freed slot wakes one thread, not all.
+    unsigned waiting_threads_ = 0;
+    bool taker_waiting_ = false;
     bool stopping_ = false;          // under mutex_
     std::vector<std::thread> threads_;
 };

@@ -42,6 +42,18 @@ TEST(OrderedWork, GivesEveryItemInOrderWithinTheRing) {
     }
 }
 
+// A taker that passes items by frees several slots at once: every thread
+// waiting for one must come to work, or the taker waits for ever.
+TEST(OrderedWork, ATakerThatSkipsItemsFreesEverySlotItPasses) {
+    for (const std::size_t stride : {2, 3, 7}) {
+        SCOPED_TRACE("every " + std::to_string(stride) + "th item");
+        const std::size_t items = 600, slots = 8;
+        std::vector<std::size_t> results(slots);
+        OrderedWork work(items, slots, 4, [&](std::size_t item, std::size_t slot) { results[slot] = item + 5; });
+        for (std::size_t i = 0; i < items; i += stride) ASSERT_EQ(results[work.take(i)], i + 5);
+    }
+}
+
 TEST(OrderedWork, StopsWhereverTheTakerLeavesOff) {
     std::atomic<int> worked{0};
     {
