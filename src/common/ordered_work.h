@@ -3,7 +3,8 @@
 // the one thread that takes their results in order. Each item is worked
 // into one of a ring of result slots; the threads stay at most the ring's
 // size ahead of the taker, so the results held at once are bounded, and a
-// slot is not worked again until the taker has moved past its item.
+// slot is not worked again until the taker has moved past its item and
+// that item's work is done (a taker may pass items by).
 //
 // The work must not throw and must touch nothing the taker changes; its
 // result is the taker's to read from take() until the next take().
@@ -51,8 +52,8 @@ private:
     std::vector<std::size_t> worked_;  // under mutex_: by slot, the item it holds plus one (0: none)
     std::size_t next_ = 0;           // under mutex_: the next item for a thread
     std::size_t taking_ = 0;         // under mutex_: the taker's item; slots of earlier ones are free
-    // Under mutex_: who waits now, so that a wake is signalled only to a
-    // thread that sleeps, and a freed slot wakes one thread, not all.
+    // Under mutex_: who waits now, so that a wake is signalled only when a
+    // thread sleeps on it.
     unsigned waiting_threads_ = 0;
     bool taker_waiting_ = false;
     bool stopping_ = false;          // under mutex_

@@ -42,8 +42,9 @@ TEST(OrderedWork, GivesEveryItemInOrderWithinTheRing) {
     }
 }
 
-// A taker that passes items by frees several slots at once: every thread
-// waiting for one must come to work, or the taker waits for ever.
+// A taker that passes items by moves on while they may still be worked:
+// their slots must not be worked again before that work is done, or a
+// later item's result is overwritten and the taker waits for ever.
 TEST(OrderedWork, ATakerThatSkipsItemsFreesEverySlotItPasses) {
     for (const std::size_t stride : {2, 3, 7}) {
         SCOPED_TRACE("every " + std::to_string(stride) + "th item");
