@@ -77,7 +77,7 @@ std::size_t OrderedWork::take(std::size_t item) {
     // Moving on frees the slots of the items before this one, for the
     // threads that wait for one.
     const bool freed = item > taking_ && waiting_threads_ > 0;
-    taking_ = std::max(taking_, item);
+    taking_ = item;
     if (freed) moved_.notify_all();
     if (worked_[slot] != item + 1) {
         taker_waiting_ = true;
