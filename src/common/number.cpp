@@ -205,8 +205,13 @@ namespace {
 std::ptrdiff_t digit_run(const char*& p, const char* end, std::uint64_t& value,
                          std::ptrdiff_t most = std::numeric_limits<std::ptrdiff_t>::max()) {
     const char* const from = p;
-    for (; p < end && static_cast<unsigned char>(*p - '0') <= 9 && p - from < most; ++p)
-        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    // The bound on the count folded into the end, so each digit costs one test of place.
+    const char* const stop = end - p > most ? p + most : end;
+    for (; p < stop; ++p) {
+        const auto digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9) break;
+        value = value * 10 + digit;
+    }
     return p - from;
 }
 
