@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -177,14 +179,20 @@ TEST(ReadNumber, EveryTextReadsAsItsPrefixNearestDouble) {
         "00000000000000000000000000012", "  +,5",
     };
     std::mt19937 gen(11);
-    const std::string alphabet = "0123456789012345678901234567890123456789.,+- \tx";
+    // Digits mostly, and the bytes beside them in the code table ("/" and
+    // ":" to "?"), a NUL and a byte above 127.
+    const std::string alphabet = std::string("0123456789012345678901234567890123456789.,+- \tx/:;?\xb5") + '\0';
     std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
     for (int k = 0; k < 20000; ++k) {
         std::string t(gen() % 32, ' ');
         for (char& c : t) c = alphabet[gen() % alphabet.size()];
         texts.push_back(t);
     }
-    for (const std::string& t : texts) {
+    for (const std::string& text : texts) {
+        // Read from a copy of its exact size, so that a read past its end shows.
+        const std::unique_ptr<char[]> copy(new char[text.size()]);
+        std::memcpy(copy.get(), text.data(), text.size());
+        const std::string_view t(copy.get(), text.size());
         const double n = read_number(t), a = read_comma_number(t);
         EXPECT_EQ(n, prefix_value(t, false)) << '"' << t << '"';
         EXPECT_EQ(a, prefix_value(t, true)) << '"' << t << '"';
@@ -223,7 +231,7 @@ TEST(ReadNumber, APlainNumberReadsAsTheFullReading) {
     }
     // Random texts: whatever counts as plain reads as the full reading does.
     std::mt19937 gen(5);
-    const std::string alphabet = "01234567890123456789,.-+ x";
+    const std::string alphabet = "01234567890123456789,.-+ x/:";
     for (int k = 0; k < 20000; ++k) {
         std::string t(gen() % 20, ' ');
         for (char& c : t) c = alphabet[gen() % alphabet.size()];
