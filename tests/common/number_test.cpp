@@ -179,8 +179,8 @@ TEST(ReadNumber, EveryTextReadsAsItsPrefixNearestDouble) {
         "00000000000000000000000000012", "  +,5",
     };
     std::mt19937 gen(11);
-    // Digits mostly, and the bytes beside them in the code table ("/" and
-    // ":" to "?"), a NUL and a byte above 127.
+    // Digits mostly, and bytes near them in the code table ("/", ":", ";"
+    // and "?"), a NUL and a byte above 127.
     const std::string alphabet = std::string("0123456789012345678901234567890123456789.,+- \tx/:;?\xb5") + '\0';
     std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
     for (int k = 0; k < 20000; ++k) {
