@@ -2,19 +2,45 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <system_error>
+#include <thread>
 
 namespace sped {
 
 OrderedWork::OrderedWork(std::size_t items, std::size_t slots, unsigned threads,
                          std::function<void(std::size_t, std::size_t)> work)
     : items_(items), slots_(std::max<std::size_t>(slots, 1)), work_(std::move(work)), worked_(slots_, 0) {
-    threads_.reserve(threads);
+    if (threads == 0) return;
+    own_ = std::make_unique<HelperCrew>();
+    start(*own_, threads);
+}
+
+OrderedWork::OrderedWork(HelperCrew& crew, std::size_t items, std::size_t slots, unsigned threads,
+                         std::function<void(std::size_t, std::size_t)> work)
+    : items_(items), slots_(std::max<std::size_t>(slots, 1)), work_(std::move(work)), worked_(slots_, 0) {
+    start(crew, threads);
+}
+
+void OrderedWork::start(HelperCrew& crew, unsigned threads) {
     // A thread the system will not start is done without: with none at all
     // the taker works each item itself.
-    try {
-        for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { run(); });
-    } catch (const std::system_error&) {
+    for (unsigned t = 0; t < threads; ++t) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++running_;
+        }
+        const bool started = crew.start([this] {
+            run();
+            // Signalled under the lock, so that the work is not gone before
+            // this thread is done with it.
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--running_ == 0) ended_.notify_all();
+        });
+        if (!started) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --running_;
+            break;
+        }
+        ++helpers_;
     }
 }
 
@@ -24,7 +50,8 @@ OrderedWork::~OrderedWork() {
         stopping_ = true;
     }
     moved_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    ended_.wait(lock, [&] { return running_ == 0; });
 }
 
 unsigned OrderedWork::threads_for(unsigned most) {
@@ -69,7 +96,7 @@ void OrderedWork::run() {
 std::size_t OrderedWork::take(std::size_t item) {
     if (item >= items_) throw std::out_of_range("An item past the end of the work");
     const std::size_t slot = item % slots_;
-    if (threads_.empty()) {
+    if (helpers_ == 0) {
         work_(item, slot);
         return slot;
     }

@@ -11,9 +11,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "common/helper_crew.h"
 
 namespace sped {
 
@@ -28,6 +30,10 @@ public:
     // take() works each item on the taker's thread.
     OrderedWork(std::size_t items, std::size_t slots, unsigned threads,
                 std::function<void(std::size_t item, std::size_t slot)> work);
+    // The same on threads of `crew`, which outlives the work: for a walk
+    // that runs again and again.
+    OrderedWork(HelperCrew& crew, std::size_t items, std::size_t slots, unsigned threads,
+                std::function<void(std::size_t item, std::size_t slot)> work);
     ~OrderedWork();  // stops the threads after the items in hand and waits for them
     OrderedWork(const OrderedWork&) = delete;
     OrderedWork& operator=(const OrderedWork&) = delete;
@@ -41,6 +47,7 @@ public:
     static unsigned threads_for(unsigned most);
 
 private:
+    void start(HelperCrew& crew, unsigned threads);
     void run();
 
     std::size_t items_;
@@ -57,7 +64,10 @@ private:
     unsigned waiting_threads_ = 0;
     bool taker_waiting_ = false;
     bool stopping_ = false;          // under mutex_
-    std::vector<std::thread> threads_;
+    unsigned helpers_ = 0;           // threads started on the work
+    unsigned running_ = 0;           // under mutex_: of them, those not yet done
+    std::condition_variable ended_;  // the last of them is done
+    std::unique_ptr<HelperCrew> own_;  // last: the threads of a walk without a crew end first
 };
 
 }  // namespace sped

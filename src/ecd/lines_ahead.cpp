@@ -33,7 +33,7 @@ void LinesAhead::write(const TableDef& target, std::size_t n,
             run.line_buffers.give_back(blocks);
         }
     } give_back{run_, batches, blocks};
-    OrderedWork work(n, slots_, threads_, [&](std::size_t number, std::size_t slot) {
+    OrderedWork work(run_.helpers, n, slots_, threads_, [&](std::size_t number, std::size_t slot) {
         LineBatch& out = batches[slot];
         out.lines_.clear();
         out.failure_ = nullptr;

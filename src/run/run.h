@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "common/helper_crew.h"
 #include "common/run_state.h"
 #include "run/line_buffer.h"
 #include "table/workspace.h"
@@ -49,6 +50,9 @@ struct Run {
     Run(ui::Window& window, const Settings& settings)
         : ws(*settings.code_page), win(window) { st.settings = settings; }
 
+    // Helper threads for the walks that want them again and again (every
+    // month of a book); declared first, so they end only after all else.
+    HelperCrew helpers;
     // Held from MAIN's deletions to the orderly end; declared
     // before the work areas so it is released only after they are closed.
     std::optional<table::DirectoryLock> lock;

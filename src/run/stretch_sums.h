@@ -65,7 +65,7 @@ bool sum_ahead(Run& run, std::size_t n, std::size_t sums, std::size_t rows, cons
     // sizes itself so that their fresh pages are faulted side by side: with
     // as many slots as items, every slot holds one item.
     std::vector<StretchSums> stretches(threads);
-    OrderedWork work(threads, threads, threads, [&](std::size_t i, std::size_t slot) {
+    OrderedWork work(run.helpers, threads, threads, threads, [&](std::size_t i, std::size_t slot) {
         StretchSums& s = stretches[slot];
         s.size(sums, rows);
         const std::size_t to = n * (i + 1) / threads;
