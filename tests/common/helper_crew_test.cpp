@@ -71,11 +71,14 @@ TEST(HelperCrew, WalksOneAfterAnotherShareItsThreads) {
     for (int walk = 0; walk < 5; ++walk) {
         SCOPED_TRACE("walk " + std::to_string(walk));
         std::vector<std::size_t> results(4);
-        OrderedWork work(crew, 200, 4, 3, [&](std::size_t item, std::size_t slot) { results[slot] = item + 7; });
-        for (std::size_t i = 0; i < 200; ++i) ASSERT_EQ(results[work.take(i)], i + 7);
+        {
+            OrderedWork work(crew, 200, 4, 3, [&](std::size_t item, std::size_t slot) { results[slot] = item + 7; });
+            for (std::size_t i = 0; i < 200; ++i) ASSERT_EQ(results[work.take(i)], i + 7);
+        }
+        // Once its threads wait again, the next walk needs no new one.
+        ASSERT_TRUE(eventually([&] { return crew.waiting() == crew.threads(); }));
     }
-    // The threads of one walk are free again once it ends.
-    EXPECT_LE(crew.threads(), 3u);
+    EXPECT_EQ(crew.threads(), 3u);
 }
 
 }  // namespace
