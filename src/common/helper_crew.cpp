@@ -1,7 +1,5 @@
 #include "common/helper_crew.h"
 
-#include <system_error>
-
 namespace sped {
 
 HelperCrew::~HelperCrew() {
@@ -15,7 +13,13 @@ HelperCrew::~HelperCrew() {
 
 bool HelperCrew::start(std::function<void()> job) {
     std::unique_lock<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(job));
+    // A job that finds no room, or no thread the system will start, leaves
+    // nothing behind: a job left queued could outlive what it works on.
+    try {
+        queue_.push_back(std::move(job));
+    } catch (...) {
+        return false;
+    }
     // Every queued job has a waiting thread of its own, or a new one.
     if (queue_.size() <= waiting_) {
         lock.unlock();
@@ -24,7 +28,7 @@ bool HelperCrew::start(std::function<void()> job) {
     }
     try {
         threads_.emplace_back([this] { serve(); });
-    } catch (const std::system_error&) {
+    } catch (...) {
         queue_.pop_back();
         return false;
     }

@@ -22,7 +22,8 @@ public:
 
     // Runs `job` on a thread of the crew: one that waits for work, else a
     // new one, so a job never waits for another to end. False, and the job
-    // not run, when the system starts no thread. The job must not throw.
+    // not run, when the system starts no thread (or there is no room to
+    // hold the job). The job must not throw.
     bool start(std::function<void()> job);
 
     // Threads the crew holds (busy or waiting), and of them those waiting.

@@ -6,9 +6,12 @@
 
 namespace sped {
 
+OrderedWork::OrderedWork(std::size_t items, std::size_t slots, std::function<void(std::size_t, std::size_t)> work)
+    : items_(items), slots_(std::max<std::size_t>(slots, 1)), work_(std::move(work)), worked_(slots_, 0) {}
+
 OrderedWork::OrderedWork(std::size_t items, std::size_t slots, unsigned threads,
                          std::function<void(std::size_t, std::size_t)> work)
-    : items_(items), slots_(std::max<std::size_t>(slots, 1)), work_(std::move(work)), worked_(slots_, 0) {
+    : OrderedWork(items, slots, std::move(work)) {
     if (threads == 0) return;
     own_ = std::make_unique<HelperCrew>();
     start(*own_, threads);
@@ -16,7 +19,7 @@ OrderedWork::OrderedWork(std::size_t items, std::size_t slots, unsigned threads,
 
 OrderedWork::OrderedWork(HelperCrew& crew, std::size_t items, std::size_t slots, unsigned threads,
                          std::function<void(std::size_t, std::size_t)> work)
-    : items_(items), slots_(std::max<std::size_t>(slots, 1)), work_(std::move(work)), worked_(slots_, 0) {
+    : OrderedWork(items, slots, std::move(work)) {
     start(crew, threads);
 }
 

@@ -47,6 +47,8 @@ public:
     static unsigned threads_for(unsigned most);
 
 private:
+    // The work with no thread started yet.
+    OrderedWork(std::size_t items, std::size_t slots, std::function<void(std::size_t, std::size_t)> work);
     void start(HelperCrew& crew, unsigned threads);
     void run();
 

@@ -1,8 +1,7 @@
 #include "table/file_bytes.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
+#include <latch>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -114,25 +113,16 @@ bool read_whole(int fd, char* into, std::size_t n) {
     // No reader starts before every thread is made: making a thread changes
     // the process's mappings, which waits for every page fault in hand, and
     // a fault on fresh memory can take milliseconds here.
-    std::mutex gate;
-    std::condition_variable opened;
-    bool open = false;
+    std::latch gate(1);
     for (unsigned i = 1; i < threads; ++i) {
         const std::size_t from = std::min(n, i * part);
         const std::size_t to = std::min(n, from + part);
-        readers.emplace_back([=, &ok, &gate, &opened, &open] {
-            {
-                std::unique_lock<std::mutex> lock(gate);
-                opened.wait(lock, [&] { return open; });
-            }
+        readers.emplace_back([=, &ok, &gate] {
+            gate.wait();
             ok[i] = read_part(fd, into, from, to);
         });
     }
-    {
-        std::lock_guard<std::mutex> lock(gate);
-        open = true;
-    }
-    opened.notify_all();
+    gate.count_down();
     ok[0] = read_part(fd, into, 0, std::min(n, part));
     for (std::thread& t : readers) t.join();
     return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
