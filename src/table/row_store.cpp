@@ -53,21 +53,21 @@ void free_chunk(char* p) {
 
 ChunkPool::~ChunkPool() {
     for (auto& kind : kept_)
-        for (char* p : kind) free_chunk(p);
+        for (const Kept& k : kind) free_chunk(k.chunk);
 }
 
-char* ChunkPool::take(bool huge) {
-    std::vector<char*>& kind = kept_[huge ? 1 : 0];
-    if (kind.empty()) return nullptr;
-    char* p = kind.back();
+ChunkPool::Kept ChunkPool::take(bool huge) {
+    std::vector<Kept>& kind = kept_[huge ? 1 : 0];
+    if (kind.empty()) return {};
+    const Kept k = kind.back();
     kind.pop_back();
-    return p;
+    return k;
 }
 
-bool ChunkPool::give(char* chunk, bool huge) {
-    std::vector<char*>& kind = kept_[huge ? 1 : 0];
+bool ChunkPool::give(Kept kept, bool huge) {
+    std::vector<Kept>& kind = kept_[huge ? 1 : 0];
     if (kind.size() >= most_) return false;
-    kind.push_back(chunk);
+    kind.push_back(kept);
     return true;
 }
 
@@ -95,8 +95,15 @@ Arena& Arena::operator=(Arena&& other) noexcept {
 }
 
 char* Arena::new_chunk(bool huge) {
-    if (pool_)
-        if (char* p = pool_->take(huge)) return p;
+    if (pool_) {
+        const ChunkPool::Kept k = pool_->take(huge);
+        if (k.chunk != nullptr) {
+            // The pages its last table faulted in are there still: they are
+            // not asked for again.
+            if (!huge) populated_ = k.populated;
+            return k.chunk;
+        }
+    }
     return fresh_chunk(huge);
 }
 
@@ -136,7 +143,7 @@ bool Arena::resize_last(std::uint64_t addr, std::size_t n) {
 void Arena::clear() {
     for (std::size_t i = 0; i < chunks_.size(); ++i) {
         const bool huge = i > 0;
-        if (!pool_ || !pool_->give(chunks_[i], huge)) free_chunk(chunks_[i]);
+        if (!pool_ || !pool_->give({chunks_[i], huge ? 0 : populated_}, huge)) free_chunk(chunks_[i]);
     }
     chunks_.clear();
     chunks_.shrink_to_fit();

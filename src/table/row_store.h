@@ -49,13 +49,18 @@ public:
     ChunkPool(const ChunkPool&) = delete;
     ChunkPool& operator=(const ChunkPool&) = delete;
 
-    // A kept chunk of the kind (huge: a chunk after a table's first), or null.
-    char* take(bool huge);
+    // A kept chunk and how many of its first bytes are faulted in already.
+    struct Kept {
+        char* chunk = nullptr;
+        std::uint64_t populated = 0;
+    };
+    // A kept chunk of the kind (huge: a chunk after a table's first), or a null one.
+    Kept take(bool huge);
     // Keeps the chunk; false when the pool is full, and the chunk is the caller's still.
-    bool give(char* chunk, bool huge);
+    bool give(Kept kept, bool huge);
 
 private:
-    std::vector<char*> kept_[2];
+    std::vector<Kept> kept_[2];
     std::size_t most_;
 };
 
@@ -98,7 +103,7 @@ private:
     void populate_first();
     std::vector<char*> chunks_;  // owned; the first of ordinary pages
     std::uint64_t end_ = 0;
-    std::uint64_t populated_ = 0;  // the first chunk's bytes faulted in at once
+    std::uint64_t populated_ = 0;  // the first chunk's bytes known to be faulted in
     bool populate_ = true;         // false once the system has refused
     std::shared_ptr<ChunkPool> pool_;
 };
