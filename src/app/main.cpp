@@ -5,6 +5,7 @@
 #include "ui/window.h"
 
 int main(int argc, char** argv) {
+    sped::platform::tune_allocator();
     sped::ProgramOptions options;
     options.argument = sped::platform::first_argument(argc, argv);
     options.access_digest = std::string(sped::build_access_digest());

@@ -9,6 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "common/codepage.h"
 #include "run/command_line.h"
 
@@ -32,6 +36,17 @@ std::string program_dir(const char* argv0) {
 
 std::string language_tag() {
     return sped::language_tag([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+void tune_allocator() {
+#if defined(__GLIBC__)
+    // Large blocks from the heap, and freed memory kept there: a run makes
+    // and drops tables and buffers again and again, and memory handed back
+    // to the system costs a page fault per page when it is taken again, and
+    // each map or unmap waits for the faults that other threads have in hand.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
 }
 
 }  // namespace sped::platform

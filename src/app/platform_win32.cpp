@@ -41,5 +41,8 @@ std::string language_tag() {
     return sped::language_tag([](const char* name) -> const char* { return std::getenv(name); });
 }
 
+// The system's heap needs no setting up.
+void tune_allocator() {}
+
 }  // namespace sped::platform
 #endif
