@@ -30,9 +30,9 @@ char* fresh_chunk(bool huge) {
     void* p = std::aligned_alloc(kChunk, kChunk);
     if (p == nullptr) throw std::bad_alloc();
     // A hint; ordinary pages otherwise. Only a chunk of a whole huge page
-    // gets it: on part of a larger mapping it would split that mapping, and
-    // a process that makes and frees many small chunks would run out of
-    // mappings.
+    // gets it: each hint splits the mapping the chunk lies in (the
+    // allocator's heap), and a process that made and freed many small
+    // chunks would run out of mappings.
     if (huge && kChunk >= kHugePage) ::madvise(p, kChunk, MADV_HUGEPAGE);
     return static_cast<char*>(p);
 #else
