@@ -175,33 +175,36 @@ void put_line(char* p, std::string_view stored) {
 }
 }  // namespace
 
+char* LineBlock::room(std::size_t n) {
+    if (bytes_.size() - used_ < n) bytes_.resize(std::max(used_ + n, 2 * bytes_.size()));
+    return bytes_.data() + used_;
+}
+
 void LineBlock::add(std::string_view line) {
     line = stored_form(line);
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + 2 + line.size());
-    put_line(bytes_.data() + at, line);
+    put_line(room(2 + line.size()), line);
     ids_.count(line, count_);
+    used_ += 2 + line.size();
     ++count_;
 }
 
 char* LineBlock::start_line(std::size_t most) {
-    open_ = bytes_.size();
-    bytes_.resize(open_ + 2 + most);
-    return bytes_.data() + open_ + 2;
+    open_ = used_;
+    return room(2 + most) + 2;
 }
 
 void LineBlock::end_line(const char* end) {
     // The stored form starts where the line does: only its end moves.
-    const char* begin = bytes_.data() + open_ + 2;
-    const std::size_t length = stored_form(std::string_view(begin, static_cast<std::size_t>(end - begin))).size();
-    put_length(bytes_.data() + open_, length);
-    bytes_.resize(open_ + 2 + length);
-    ids_.count(std::string_view(bytes_.data() + open_ + 2, length), count_);
+    char* const at = bytes_.data() + open_;
+    const std::string_view line = stored_form(std::string_view(at + 2, static_cast<std::size_t>(end - (at + 2))));
+    put_length(at, line.size());
+    ids_.count(line, count_);
+    used_ = open_ + 2 + line.size();
     ++count_;
 }
 
 void LineBlock::clear() {
-    bytes_.clear();
+    used_ = 0;
     count_ = 0;
     ids_.clear();
 }
@@ -219,7 +222,7 @@ void LineBuffer::append(std::string_view line) {
 
 void LineBuffer::append_block(const LineBlock& block) {
     const char* p = block.bytes_.data();
-    const char* const end = p + block.bytes_.size();
+    const char* const end = p + block.used_;
     while (p < end) {
         // As many whole lines as the last chunk has room for, in one copy:
         // a line never spans two chunks.

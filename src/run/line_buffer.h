@@ -102,9 +102,9 @@ public:
     // Calls f(stored line) for every line, in order.
     template <class F>
     void each(F&& f) const {
-        for (std::size_t at = 0; at < bytes_.size();) {
+        for (std::size_t at = 0; at < used_;) {
             const std::size_t n = line_length(bytes_.data() + at);
-            f(std::string_view(bytes_).substr(at + 2, n));
+            f(std::string_view(bytes_.data() + at + 2, n));
             at += 2 + n;
         }
     }
@@ -116,7 +116,13 @@ public:
 
 private:
     friend class LineBuffer;
-    std::string bytes_;  // each line: its length in two bytes, then its characters
+    // Room for at least n more bytes behind the used ones.
+    char* room(std::size_t n);
+    // Each line: its length in two bytes, then its characters, in the first
+    // used_ bytes; the bytes behind them are room kept from earlier lines,
+    // so a line written in place costs no fill of its room.
+    std::string bytes_;
+    std::size_t used_ = 0;
     std::size_t open_ = 0;  // where the line being written in place starts
     long count_ = 0;
     RecordIdCounts ids_;
