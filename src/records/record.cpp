@@ -59,6 +59,15 @@ char* write_record(char* p, std::string_view sep, std::string_view id,
     *p++ = '|';
     put(id);
     *p++ = '|';
+    // The separator is one character in every run ("|"): then it is one store.
+    if (sep.size() == 1) {
+        const char c = sep.front();
+        for (std::string_view f : fields) {
+            put(f);
+            *p++ = c;
+        }
+        return p;
+    }
     for (std::string_view f : fields) {
         put(f);
         put(sep);
