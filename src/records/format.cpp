@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "common/cents.h"
@@ -42,21 +43,34 @@ double round_cents(double x) {
 }
 
 namespace {
+// "00" to "99", two characters each: the digits of a number are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the two digits of n (below 100) just before p; the new start.
+char* put_pair(char* p, std::uint64_t n) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs.data() + 2 * n, 2);
+    return p;
+}
+
 // The whole cents' text: at least one digit before the decimal comma, two after.
 void append_whole_cents(std::string& out, std::uint64_t whole) {
     // Written from the end: two decimals, the comma, then the other digits.
     char text[24];
     char* const end = text + sizeof text;
-    char* p = end;
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
+    char* p = put_pair(end, whole % 100);
+    whole /= 100;
     *--p = ',';
-    do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
+    for (; whole >= 100; whole /= 100) p = put_pair(p, whole % 100);
+    if (whole >= 10) p = put_pair(p, whole);
+    else *--p = static_cast<char>('0' + whole);
     out.append(p, static_cast<std::size_t>(end - p));
 }
 }  // namespace
