@@ -190,6 +190,29 @@ void append_num_text(std::string& out, double x, int width, int decimals) {
     }
 }
 
+void append_trimmed_num_text(std::string& out, double x, int width) {
+    const double a = std::fabs(x);
+    if (width >= 1 && a < 1e16 && a == std::trunc(a)) {
+        // A whole number below 10^16 is written exactly, without rounding.
+        char text[24];
+        char* const end = text + sizeof text;
+        char* p = end;
+        auto n = static_cast<std::uint64_t>(a);
+        do {
+            *--p = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        if (x < 0) *--p = '-';  // not for -0, which is no less than 0
+        if (end - p <= width) {
+            out.append(p, static_cast<std::size_t>(end - p));
+            return;
+        }
+    }
+    std::string text;
+    append_num_text(text, x, width, 0);
+    out.append(text, std::min(text.find_first_not_of(' '), text.size()));
+}
+
 std::string num_text(double x, int width, int decimals) {
     std::string s;
     append_num_text(s, x, width, decimals);

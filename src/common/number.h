@@ -28,6 +28,9 @@ std::string num_text(double x, int width, int decimals);
 std::string num_text(double x);
 // Appends the number text to out without a temporary string.
 void append_num_text(std::string& out, double x, int width, int decimals);
+// Appends num_text(x, width, 0) without its leading blanks: for a whole
+// number that fits, its digits at once.
+void append_trimmed_num_text(std::string& out, double x, int width);
 
 // Reads an optional sign, digits and at most one point; 0 when the text
 // does not begin with a number. The result is the double nearest to the

@@ -87,7 +87,7 @@ private:
 
 void LineMaker::entry_line(double entry, std::uint32_t first_row, double amount) {
     number_.clear();
-    append_num_text(number_, entry, 20, 0);
+    append_trimmed_num_text(number_, entry, 20);
     amount_text(amount);
     // Entries of one date follow one another: its text is made once for them.
     const std::int32_t date = m_.j.date[first_row];
@@ -96,7 +96,7 @@ void LineMaker::entry_line(double entry, std::uint32_t first_row, double amount)
         date_ = date;
         date_known_ = true;
     }
-    out_->add_record(rec_, "I200", {trim(number_), date_text_, amount_, m_.code(first_row).closing ? "E" : "N", ""});
+    out_->add_record(rec_, "I200", {number_, date_text_, amount_, m_.code(first_row).closing ? "E" : "N", ""});
 }
 
 void LineMaker::form_history_text(std::uint32_t row, Lookup lookup) {

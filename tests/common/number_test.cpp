@@ -68,6 +68,36 @@ TEST(NumText, DefaultWidthAndAppend) {
     EXPECT_EQ(out, "x=  3.14");
 }
 
+TEST(NumText, TrimmedTextIsTheWholeTextWithoutItsBlanks) {
+    // Whole numbers take the quick way; the others, and those that do not
+    // fit, the whole rule: both must agree with the trimmed text.
+    const struct {
+        double x;
+        int width;
+        const char* text;
+    } cases[] = {
+        {0, 20, "0"},
+        {-0.0, 20, "0"},
+        {7, 20, "7"},
+        {-4512, 20, "-4512"},
+        {4503599627370497.0, 20, "4503599627370497"},
+        {12345678901234567.0, 20, "12345678901234570"},
+        {2.5, 20, "3"},
+        {-0.4, 20, "0"},
+        {123456, 6, "123456"},
+        {-12345, 6, "-12345"},
+        {-123456, 6, "******"},
+        {1234567, 6, "******"},
+        {std::numeric_limits<double>::infinity(), 5, "*****"},
+        {std::nan(""), 4, "****"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "n=";
+        append_trimmed_num_text(out, c.x, c.width);
+        EXPECT_EQ(out, std::string("n=") + c.text) << c.x << " in " << c.width;
+    }
+}
+
 TEST(NumText, NotFiniteGivesAsterisks) {
     EXPECT_EQ(num_text(std::numeric_limits<double>::infinity(), 5, 0), "*****");
     EXPECT_EQ(num_text(std::nan(""), 6, 2), "******");
