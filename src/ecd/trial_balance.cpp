@@ -10,6 +10,8 @@
 #include "ecd/account_sums.h"
 #include "ecd/balan_chart.h"
 #include "ecd/journal_posting.h"
+#include "ecd/roll_up.h"
+#include "ecd/zero_blocks.h"
 #include "records/format.h"
 
 namespace sped {
@@ -49,72 +51,61 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f, const Bal
     }
 }
 
-// Each row with amounts at its turn adds them to every account above it,
-// up the contapai chain, and gives them its nature. A chain that comes back
-// to an account already reached in this walk ends there, so a cycle of
-// parents adds nothing twice and a self-parent nothing to itself.
-//
-// The walk adds the amounts in whole cents (CentsSums: what the fields
-// store after every addition) and keeps the natures in memory, then writes
-// the rows it changed once, also as far as it came when a sum leaves its
-// field: the table then holds what setting every field at every step would
-// leave, without a record rewritten per step.
+// The rows in the table's controlling order, by record number.
+std::vector<std::uint32_t> rows_in_order(table::Table& b) {
+    std::vector<std::uint32_t> order;
+    order.reserve(static_cast<std::size_t>(b.count()));
+    for (b.go_top(); !b.eof(); b.skip()) order.push_back(static_cast<std::uint32_t>(b.recno()));
+    return order;
+}
+
+// The roll-up (roll_up.h) over the rows in code order. It adds the amounts
+// in whole cents (CentsSums: what the fields store after every addition)
+// and keeps the natures in memory, then writes the rows it changed once,
+// also as far as it came when a sum leaves its field: the table then holds
+// what setting every field at every step would leave, without a record
+// rewritten per step.
 void roll_up(table::Table& b, const BalanFields& f, const BalanChart* chart) {
     const long n = b.count();
     CentsSums saldo(b, f.saldo), debito(b, f.debito_b), credito(b, f.credito_b);
+    CentsSums* const sums[3] = {&saldo, &debito, &credito};
     // Views into the rows: the table does not change during the walk.
     std::vector<std::string_view> nature(static_cast<std::size_t>(n) + 1);
     for (long r = 1; r <= n; ++r) nature[static_cast<std::size_t>(r)] = b.text_at(r, f.prnatu);
     std::vector<char> renamed(static_cast<std::size_t>(n) + 1, 0);
-    std::vector<std::uint32_t> reached(static_cast<std::size_t>(n) + 1, 0);
-    std::uint32_t walk = 0;
     std::string key, scratch;
     auto write_back = [&] {
         // The natures copied out first: they are views into rows about to be written.
         std::vector<std::pair<long, std::string>> natures;
         for (long r = 1; r <= n; ++r)
             if (renamed[static_cast<std::size_t>(r)]) natures.emplace_back(r, nature[static_cast<std::size_t>(r)]);
-        for (const CentsSums* s : {&saldo, &debito, &credito}) s->write_back(b);
+        for (const CentsSums* s : sums) s->write_back(b);
         for (const auto& [r, text] : natures) {
             b.go_to(r);
             b.set(f.prnatu, text);
         }
         b.go_to(n + 1);
     };
+    // With the kept chart each row's parent row is known (none for an
+    // empty contapai), so the walk never moves the table; else the parent
+    // is sought by all of contapai.
+    auto parent = [&](std::uint32_t at) -> std::uint32_t {
+        if (chart) return chart->parent(at);
+        b.go_to(at);
+        if (is_empty(b.text(f.contapai))) return 0;
+        key.clear();
+        b.append_padded(f.contapai, key);
+        return b.seek(key) ? static_cast<std::uint32_t>(b.recno()) : 0;
+    };
     try {
-        for (b.go_top(); !b.eof(); b.skip()) {
-            const long row = b.recno();
-            const auto i = static_cast<std::uint32_t>(row);
-            const std::int64_t s = saldo.cents(i), d = debito.cents(i), c = credito.cents(i);
-            if (s == 0 && d == 0 && c == 0) continue;
-            const std::string_view row_nature = nature[i];
-            reached[i] = ++walk;
-            // With the kept chart each row's parent row is known (none for
-            // an empty contapai), so the walk never moves the table.
-            std::uint32_t at = i;
-            for (;;) {
-                if (chart) {
-                    at = chart->parent(at);
-                    if (at == 0) break;
-                } else {
-                    if (is_empty(b.text(f.contapai))) break;
-                    key.clear();
-                    b.append_padded(f.contapai, key);
-                    if (!b.seek(key)) break;
-                    at = static_cast<std::uint32_t>(b.recno());
-                }
-                const std::uint32_t up = at;
-                std::uint32_t& mark = reached[up];
-                if (mark == walk) break;
-                mark = walk;
-                saldo.add_cents(up, s, scratch);
-                debito.add_cents(up, d, scratch);
-                credito.add_cents(up, c, scratch);
-                nature[up] = row_nature;
-                renamed[up] = 1;
-            }
-            b.go_to(row);
-        }
+        const std::vector<std::uint32_t> order = rows_in_order(b);
+        roll_up_walk(
+            order, parent, [&](int k, std::uint32_t row) { return sums[k]->cents(row); },
+            [&](int k, std::uint32_t row, std::int64_t cents) {
+                sums[k]->add_cents(row, cents, scratch);  // fails when the sum leaves its field
+                return true;
+            },
+            nature, renamed);
     } catch (...) {
         write_back();
         throw;
@@ -145,10 +136,6 @@ void build(Run& run) {
     run.ws.select(tables::BALAN.area);
 }
 
-bool begins_with(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 void G_FAZBAL78(Run& run) {
@@ -165,41 +152,24 @@ void ACERTAZERO(Run& run) {
     SPED_PROC(run, "ACERTAZERO");
     table::Table& t = run.ws.current();
     const BalanFields f(t);
-    std::string prefix;
-    auto in_block = [&] { return !t.eof() && begins_with(t.text(f.conta), prefix); };
-
-    t.go_top();
-    while (!t.eof()) {
-        if (!amounts(t, f).all_zero()) {
-            t.skip();
-            continue;
-        }
-        const long kept = t.recno();
-        prefix.assign(trim(t.text(f.conta)));
-        // An empty code, or one that begins with a blank, tab, CR or LF, is
-        // not below itself by the prefix test: it is a block of its own.
-        if (prefix.empty() || !in_block()) {
-            t.mark_deleted();
-            t.skip();
-            continue;
-        }
-        bool with_amounts = false;
-        for (; in_block(); t.skip()) {
-            if (!amounts(t, f).all_zero()) {
-                with_amounts = true;
-                break;
-            }
-        }
-        t.go_to(kept);
-        if (with_amounts) {
-            t.skip();
-            continue;
-        }
-        while (in_block() && amounts(t, f).all_zero()) {
-            t.mark_deleted();
-            t.skip();
-        }
+    // The rows in code order, read before any is marked.
+    const std::vector<std::uint32_t> order = rows_in_order(t);
+    std::vector<std::string_view> codes;
+    std::vector<char> zero;
+    codes.reserve(order.size());
+    zero.reserve(order.size());
+    for (const std::uint32_t r : order) {
+        t.go_to(r);
+        codes.push_back(t.text(f.conta));
+        zero.push_back(amounts(t, f).all_zero());
     }
+    const std::vector<char> marked = zero_block_marks(codes, zero);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!marked[i]) continue;
+        t.go_to(order[i]);
+        t.mark_deleted();
+    }
+    t.go_to(t.count() + 1);
 }
 
 }  // namespace sped
