@@ -80,6 +80,8 @@ void BalanChart::keep(Run& run, table::Table& b, const BalanFields& f) {
     rows_->import_rows(b);
 
     const long n = b.count();
+    code_order_.clear();
+    for (b.go_top(); !b.eof(); b.skip()) code_order_.push_back(static_cast<std::uint32_t>(b.recno()));
     parent_.assign(static_cast<std::size_t>(n) + 1, 0);
     referential_.assign(static_cast<std::size_t>(n) + 1, 0);
     const long pr_at = pr.recno();
@@ -114,6 +116,18 @@ void BalanChart::keep(Run& run, table::Table& b, const BalanFields& f) {
         if (at != 0) pr.go_to(at);
         if (at != 0 || no_nature) add(with_amounts_, r, at != 0 ? &pr : nullptr);
         if (no_nature) add(without_amounts_, r, nullptr);
+    }
+    code_.assign(static_cast<std::size_t>(n) + 1, {});
+    type_.assign(code_.size(), {});
+    for (auto& natures : nature_) natures.assign(code_.size(), {});
+    for (long r = 1; r <= n; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        code_[i] = rows_->text_at(r, f.conta);
+        type_[i] = rows_->text_at(r, f.tipo);
+        for (const bool moved : {false, true}) {
+            const Texts t = texts_after_referential_data(r, moved);
+            nature_[moved ? 1 : 0][i] = t.table->text_at(t.recno, f.prnatu);
+        }
     }
     b.go_top();
     pr.go_to(pr_at);

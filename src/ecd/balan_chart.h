@@ -7,6 +7,7 @@
 // results are those of a fresh copy.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "ecd/journal_posting.h"
@@ -59,6 +60,32 @@ public:
     // row in every fresh copy of the same generation.
     std::uint64_t generation() const { return generation_; }
 
+    // The rows of a fresh copy, and their record numbers in code order
+    // (the order of its index on conta).
+    std::size_t rows() const { return parent_.empty() ? 0 : parent_.size() - 1; }
+    const table::Table& kept_rows() const { return *rows_; }
+    const std::vector<std::uint32_t>& code_order() const { return code_order_; }
+    // Where the texts of record `recno` of a fresh copy are after its
+    // referential data, as set_referential_data leaves them for a row with
+    // amounts (`moved`) or without: a table of the copy's fields and its record.
+    struct Texts {
+        const table::Table* table;
+        long recno;
+    };
+    Texts texts_after_referential_data(long recno, bool moved) const {
+        const ReferentialRows& data = moved ? with_amounts_ : without_amounts_;
+        const std::uint32_t at = data.at[static_cast<std::size_t>(recno)];
+        return at != 0 ? Texts{data.rows.get(), static_cast<long>(at)} : Texts{rows_.get(), recno};
+    }
+    // Record `recno` of a fresh copy: its conta and tipo, which its
+    // referential data leaves as they are, and its prnatu after its
+    // referential data; views into the rows kept.
+    std::string_view code(long recno) const { return code_[static_cast<std::size_t>(recno)]; }
+    std::string_view type(long recno) const { return type_[static_cast<std::size_t>(recno)]; }
+    std::string_view nature_after_referential_data(long recno, bool moved) const {
+        return nature_[moved ? 1 : 0][static_cast<std::size_t>(recno)];
+    }
+
     // By record number (from 1): the record the seek of the row's contapai
     // (all 20 characters) finds in BALAN, 0 when the code is empty or the
     // seek misses.
@@ -79,6 +106,8 @@ private:
     };
     ReferentialRows with_amounts_, without_amounts_;
     std::vector<std::uint32_t> parent_, referential_;
+    std::vector<std::uint32_t> code_order_;
+    std::vector<std::string_view> code_, type_, nature_[2];  // by record number; nature_[moved]
     table::TableStamp chart_, pr_;
     table::TableStamp copy_;  // BALAN when last noted as a fresh copy
     std::uint64_t generation_ = 0;

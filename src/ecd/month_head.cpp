@@ -4,6 +4,7 @@
 
 #include "common/tables.h"
 #include "common/text.h"
+#include "ecd/month_balance.h"
 #include "ecd/trial_balance.h"
 #include "records/format.h"
 #include "records/line_append.h"
@@ -29,12 +30,6 @@ bool all_zero(const table::Table& t, const BalanFields& f) {
 
 bool analytic(const table::Table& t, const BalanFields& f) { return t.text(f.tipo) == "A"; }
 
-// The zero rows each book removes before the pruning.
-bool marked_before_pruning(const table::Table& t, const BalanFields& f, MonthBook book) {
-    if (!all_zero(t, f)) return false;
-    return book == MonthBook::G ? analytic(t, f) : trim(t.text(f.conta)).size() == 9;
-}
-
 }  // namespace
 
 void write_month_head(Run& run, MonthBook book) {
@@ -46,20 +41,25 @@ void write_month_head(Run& run, MonthBook book) {
     ANEXAI_150(run, rec.build("I150", {FRETDATA(dap1), FRETDATA(dap2)}));
     if (book == MonthBook::B) ANEXAI_150(run, "|I151|assinatura digital|");
 
-    // The month's trial balance.
-    if (book == MonthBook::G)
-        G_FAZBAL78(run);
-    else
-        B_FAZBAL78(run);
+    // The month's trial balance, the book's own zero rows, then the
+    // zero-account pruning, then the pack: at once when the kept chart and
+    // the running sums give the month, else step by step.
+    if (!month_balance_at_once(run, book)) {
+        if (book == MonthBook::G)
+            G_FAZBAL78(run);
+        else
+            B_FAZBAL78(run);
+        table::Table& balan = run.ws.area(tables::BALAN.area);
+        const BalanFields f(balan);
+        for (balan.go_top(); !balan.eof(); balan.skip())
+            if (marked_before_pruning(book, all_zero(balan, f), balan.text(f.tipo), balan.text(f.conta)))
+                balan.mark_deleted();
+        run.ws.select(tables::BALAN.area);
+        ACERTAZERO(run);
+        balan.pack();
+    }
     table::Table& balan = run.ws.area(tables::BALAN.area);
     const BalanFields f(balan);
-
-    // The book's own zero rows, then the zero-account pruning, then the pack.
-    for (balan.go_top(); !balan.eof(); balan.skip())
-        if (marked_before_pruning(balan, f, book)) balan.mark_deleted();
-    run.ws.select(tables::BALAN.area);
-    ACERTAZERO(run);
-    balan.pack();
 
     // I155 for every analytic account left, in code order.
     std::string opening, debit, credit, closing;

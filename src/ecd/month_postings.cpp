@@ -73,7 +73,7 @@ bool MonthPostings::start(Run& run, table::Table& balan, const BalanFields& f,
     return true;
 }
 
-bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
+bool MonthPostings::follows(Run& run) {
     if (!usable_) return false;
     const Date from = run.st.DAP1.get("DAP1");
     const Date to = run.st.DAP2.get("DAP2");
@@ -81,6 +81,11 @@ bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
         usable_ = false;
         return false;
     }
+    return true;
+}
+
+bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
+    if (!follows(run)) return false;
     const JournalColumns& j = journal_columns(run);
     table::Table& g = run.ws.area(tables::BLOCO_G.area);
     // A fresh copy of the kept chart whose rows the accounts were found in
@@ -111,11 +116,42 @@ bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
     }
     if (!usable_) return false;
 
+    sum_month(run);
+    // A row of zero sums needs no write: it holds zero already.
+    for (std::size_t row = 1; row < before_.size(); ++row) {
+        if (saldo_[row] == 0 && debit_[row] == 0 && credit_[row] == 0) continue;
+        balan.go_to(static_cast<long>(row));
+        balan.set(f.saldo, CentsField::value_of(saldo_[row]));
+        balan.set(f.debito_b, CentsField::value_of(debit_[row]));
+        balan.set(f.credito_b, CentsField::value_of(credit_[row]));
+    }
+    take_month(run);
+    return true;
+}
+
+bool MonthPostings::month_sums(Run& run, const BalanChart& chart) {
+    if (!usable_ || !started_ || chart_generation_ == 0 || chart.generation() != chart_generation_ ||
+        chart.rows() + 1 != before_.size())
+        return false;
+    const Date from = run.st.DAP1.get("DAP1");
+    const Date to = run.st.DAP2.get("DAP2");
+    if (from.empty() || to.empty() || from.serial() != next_from_ || to < from) return false;
+    const JournalColumns& j = journal_columns(run);
+    if (j.accounts.size() != row_of_.size() || run.ws.area(tables::BLOCO_G.area).changes() != journal_changes_)
+        return false;
+    sum_month(run);
+    return true;
+}
+
+void MonthPostings::sum_month(Run& run) {
     // The month's legs, in any order: their sums are whole cents.
+    const JournalColumns& j = journal_columns(run);
+    const std::int32_t from = run.st.DAP1.get("DAP1").serial();
+    const std::int32_t to = run.st.DAP2.get("DAP2").serial();
     saldo_ = before_;
-    std::fill(debit_.begin(), debit_.end(), 0);
-    std::fill(credit_.begin(), credit_.end(), 0);
-    for (const std::uint32_t r : j.dated(from.serial(), to.serial())) {
+    debit_.assign(before_.size(), 0);
+    credit_.assign(before_.size(), 0);
+    for (const std::uint32_t r : j.dated(from, to)) {
         const std::int64_t a = j.amount_cents[r];
         const bool opening = opening_code_[j.history[r]];
         if (const std::uint32_t row = row_of_[j.debit[r]]) (opening ? saldo_ : debit_)[row] += a;
@@ -124,25 +160,19 @@ bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
             else credit_[row] += a;
         }
     }
+}
 
+void MonthPostings::take_month(Run& run) {
+    const JournalColumns& j = journal_columns(run);
+    table::Table& g = run.ws.area(tables::BLOCO_G.area);
     // The bar as the walk over every journal line draws it.
     g.set_order(0);
     ESBARRA(run, 0);
     for (const BarStep& s : walk_bar_steps(static_cast<long>(j.size()), run.st.MAXREG_G.get("MAXREG_G")))
         ESBARRA(run, s.position);
-
-    // A row of zero sums needs no write: it holds zero already.
-    for (std::size_t row = 1; row < before_.size(); ++row) {
-        before_[row] = saldo_[row] + debit_[row] - credit_[row];
-        if (saldo_[row] == 0 && debit_[row] == 0 && credit_[row] == 0) continue;
-        balan.go_to(static_cast<long>(row));
-        balan.set(f.saldo, CentsField::value_of(saldo_[row]));
-        balan.set(f.debito_b, CentsField::value_of(debit_[row]));
-        balan.set(f.credito_b, CentsField::value_of(credit_[row]));
-    }
+    for (std::size_t row = 1; row < before_.size(); ++row) before_[row] = saldo_[row] + debit_[row] - credit_[row];
     g.go_to(g.count() + 1);
-    next_from_ = to.serial() + 1;
-    return true;
+    next_from_ = run.st.DAP2.get("DAP2").serial() + 1;
 }
 
 

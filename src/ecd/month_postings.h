@@ -23,6 +23,8 @@
 
 namespace sped {
 
+class BalanChart;  // balan_chart.h
+
 class MonthPostings {
 public:
     // For the month parts that start at the period start (DAP1) and follow
@@ -37,8 +39,24 @@ public:
     // may give the next one.
     bool in_use() const { return usable_ && started_; }
 
+    // For a month part whose BALAN would be a fresh copy of the kept chart
+    // of the generation these sums were last given for: works out the
+    // month's sums, as post would write them into that copy, without any
+    // BALAN; false, with nothing changed, when post would not give them so.
+    // Then take_month() takes the month as posted, or nothing is taken.
+    bool month_sums(Run& run, const BalanChart& chart);
+    // By BALAN record number (0 unused), the sums month_sums or post worked out last.
+    const std::vector<std::int64_t>& saldo() const { return saldo_; }
+    const std::vector<std::int64_t>& debit() const { return debit_; }
+    const std::vector<std::int64_t>& credit() const { return credit_; }
+    // Draws the bar as post does, and the next month part follows this one.
+    void take_month(Run& run);
+
 private:
     bool start(Run& run, table::Table& balan, const BalanFields& f, const std::vector<std::uint32_t>& row_of);
+    // The month part DAP1 to DAP2, when the running sums can go on to it.
+    bool follows(Run& run);
+    void sum_month(Run& run);
 
     bool usable_ = true;
     bool started_ = false;
