@@ -48,14 +48,11 @@ void day_lines(records::RecordBuilder& rec, const DailyBalances& days, DaySums& 
                   [&](long a, long b) { return days.place[a - 1] < days.place[b - 1]; });
     }
     put(rec, "I300", {FRETDATA(day)});
-    std::string debit, credit;
+    AmountText debit, credit;
     for (long r : s.posted) {
         if (!moved(r)) continue;
-        debit.clear();
-        append_masc_cents(debit, s.debit[r - 1]);
-        credit.clear();
-        append_masc_cents(credit, s.credit[r - 1]);
-        put(rec, "I310", {days.shown_code[static_cast<std::size_t>(r - 1)], "", debit, credit});
+        put(rec, "I310", {days.shown_code[static_cast<std::size_t>(r - 1)], "", masc_cents(s.debit[r - 1], debit),
+                          masc_cents(s.credit[r - 1], credit)});
     }
 }
 

@@ -69,17 +69,16 @@ public:
     // CHIST of the row: the standard history text and a blank, when looked
     // up, then the line's own text, trimmed as a whole.
     void form_history_text(std::uint32_t row, Lookup lookup);
-    void amount_text(double amount) {
-        amount_.clear();
-        append_masc_val(amount_, amount);
-    }
+    void amount_text(double amount) { amount_ = masc_val(amount, amount_room_); }
 
 private:
     records::RecordBuilder rec_;
     const MonthLines& m_;
     LineBatch* out_ = nullptr;
     // Scratch texts, reused for every line.
-    std::string number_, amount_, chist_, date_text_;
+    std::string number_, chist_, date_text_;
+    AmountText amount_room_;
+    std::string_view amount_;  // in amount_room_
     std::int32_t date_ = 0;  // the date of date_text_
     bool date_known_ = false;
     std::string_view history_;  // CHIST, trimmed, in chist_

@@ -62,23 +62,16 @@ void write_month_head(Run& run, MonthBook book) {
     const BalanFields f(balan);
 
     // I155 for every analytic account left, in code order.
-    std::string opening, debit, credit, closing;
+    AmountText opening, debit, credit, closing;
     for (balan.go_top(); !balan.eof(); balan.skip()) {
         if (!analytic(balan, f)) continue;
         const double saldo = balan.number(f.saldo);
         const double debito = balan.number(f.debito);
         const double credito = balan.number(f.credito);
         const double final_balance = saldo + debito - credito;
-        opening.clear();
-        append_masc_val(opening, saldo);
-        debit.clear();
-        append_masc_val(debit, debito);
-        credit.clear();
-        append_masc_val(credit, credito);
-        closing.clear();
-        append_masc_val(closing, final_balance);
-        ANEXAI_150(run, rec.build("I155", {trim(balan.text(f.conta)), "", opening, FTIPOSALDO(saldo),
-                                           debit, credit, closing, FTIPOSALDO(final_balance)}));
+        ANEXAI_150(run, rec.build("I155", {trim(balan.text(f.conta)), "", masc_val(saldo, opening),
+                                           FTIPOSALDO(saldo), masc_val(debito, debit), masc_val(credito, credit),
+                                           masc_val(final_balance, closing), FTIPOSALDO(final_balance)}));
     }
 }
 

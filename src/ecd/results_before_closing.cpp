@@ -32,7 +32,7 @@ void FREGI355(Run& run) {
 
     // 4. The result accounts with a balance, in code order.
     b.set_order(1);
-    std::string amount;
+    AmountText amount;
     for (b.go_top(); !b.eof(); b.skip()) {
         const Amounts a = amounts(b, f);
         double balance = a.saldo + a.debito_b - a.credito_b;
@@ -46,9 +46,7 @@ void FREGI355(Run& run) {
             indicator = "C";
             balance = -balance;
         }
-        amount.clear();
-        append_masc_val(amount, balance);
-        ANEXA78(run, record.build("I355", {trim(conta), "", amount, indicator}));
+        ANEXA78(run, record.build("I355", {trim(conta), "", masc_val(balance, amount), indicator}));
     }
 }
 

@@ -39,13 +39,11 @@ void FAZER_REG78(Run& run, const FcontState& state) {
     ANEXA78(run, rec.build("M020", {"10", "0", "", "", "", "", state.assessment, "1", "", quarters}));
 
     // 3. A result is taken in whole cents, so amounts that cancel give none.
-    std::string amount;
+    AmountText amount;
     for (const PeriodCode& p : kPeriodCodes) {
         const double result = round_dec(state.*p.result, 2);
         if (result == 0) continue;
-        amount.clear();
-        append_masc_val(amount, result);
-        ANEXA78(run, rec.build("M030", {p.code, amount, FTIPOSALDO(result)}));
+        ANEXA78(run, rec.build("M030", {p.code, masc_val(result, amount), FTIPOSALDO(result)}));
     }
 
     // 4.

@@ -251,7 +251,7 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
     ANEXA78(run, rec.build("I150", {first_day, last_day}));
 
     // 8. I155 for the natures 01, 02 and 03.
-    std::string opening_text, debit_text, credit_text, final_text;
+    AmountText opening_text, debit_text, credit_text, final_text;
     for (balan.go_top(); !balan.eof(); balan.skip()) {
         nature.clear();
         balan.append_padded(b.natureza, nature);
@@ -260,18 +260,10 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
         const double debito = balan.number(b.debito_b);
         const double credito = balan.number(b.credito_b);
         const double balance = final_balance(balan, b);
-        opening_text.clear();
-        append_masc_val(opening_text, saldo);
-        debit_text.clear();
-        append_masc_val(debit_text, debito);
-        credit_text.clear();
-        append_masc_val(credit_text, credito);
-        final_text.clear();
-        append_masc_val(final_text, balance);
         const std::string_view opening_sign = saldo > 0 ? "D" : saldo < 0 ? "C" : "";
-        ANEXA78(run, rec.build("I155", {trim(balan.text(b.conta)), "", opening_text, opening_sign,
-                                        debit_text, credit_text, final_text,
-                                        FTIPOSALDO(balance)}));
+        ANEXA78(run, rec.build("I155", {trim(balan.text(b.conta)), "", masc_val(saldo, opening_text), opening_sign,
+                                        masc_val(debito, debit_text), masc_val(credito, credit_text),
+                                        masc_val(balance, final_text), FTIPOSALDO(balance)}));
     }
 
     // 9.
@@ -283,9 +275,7 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
         balan.append_padded(b.natureza, nature);
         if (part_of(nature, "01*02*03*09")) continue;
         const double balance = final_balance(balan, b);
-        final_text.clear();
-        append_masc_val(final_text, balance);
-        ANEXA350(run, rec.build("I355", {trim(balan.text(b.conta)), "", final_text,
+        ANEXA350(run, rec.build("I355", {trim(balan.text(b.conta)), "", masc_val(balance, final_text),
                                          FTIPOSALDO(balance)}));
     }
 }

@@ -60,33 +60,33 @@ char* put_pair(char* p, std::uint64_t n) {
     return p;
 }
 
-// The whole cents' text: at least one digit before the decimal comma, two after.
-void append_whole_cents(std::string& out, std::uint64_t whole) {
+// The whole cents' text in room: at least one digit before the decimal
+// comma, two after.
+std::string_view whole_cents_text(std::uint64_t whole, AmountText& room) {
     // Written from the end: two decimals, the comma, then the other digits.
-    char text[24];
-    char* const end = text + sizeof text;
+    char* const end = room.bytes + sizeof room.bytes;
     char* p = put_pair(end, whole % 100);
     whole /= 100;
     *--p = ',';
     for (; whole >= 100; whole /= 100) p = put_pair(p, whole % 100);
     if (whole >= 10) p = put_pair(p, whole);
     else *--p = static_cast<char>('0' + whole);
-    out.append(p, static_cast<std::size_t>(end - p));
+    return std::string_view(p, static_cast<std::size_t>(end - p));
 }
 }  // namespace
 
-void append_masc_val(std::string& out, double amount) {
+std::string_view masc_val(double amount, AmountText& room) {
     // The whole cents, right-aligned in 20 by the number rule, trimmed. A
     // product within a quarter of a whole number (every amount of whole
     // cents, and sums of them) gives that number's digits, so they are
     // written at once.
     const double cents = std::fabs(amount) * 100;
-    if (const double n = std::nearbyint(cents); cents < 1e15 && std::fabs(cents - n) < 0.25) {
-        append_whole_cents(out, static_cast<std::uint64_t>(n));
-        return;
-    }
+    if (const double n = std::nearbyint(cents); cents < 1e15 && std::fabs(cents - n) < 0.25)
+        return whole_cents_text(static_cast<std::uint64_t>(n), room);
     const std::string cents_text = num_text(cents, 20, 0);
     const std::string_view d = trim(cents_text);
+    // At most 20 characters and the comma: they fit the room.
+    std::string out;
     if (d.size() >= 3) {
         out.append(d.substr(0, d.size() - 2));
         out += ',';
@@ -98,22 +98,23 @@ void append_masc_val(std::string& out, double amount) {
         out += "0,0";
         out.append(d);
     }
+    std::memcpy(room.bytes, out.data(), out.size());
+    return std::string_view(room.bytes, out.size());
 }
 
-void append_masc_cents(std::string& out, std::int64_t cents) {
+std::string_view masc_cents(std::int64_t cents, AmountText& room) {
     // Below 9 * 10^14 cents the amount times 100 comes back within a fifth
     // of its whole cents, so the amount's text has the digits of the cents.
     constexpr std::uint64_t kExact = 900'000'000'000'000;
     const std::uint64_t whole =
         cents < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    if (whole >= kExact) append_masc_val(out, amount_of(cents));
-    else append_whole_cents(out, whole);
+    if (whole >= kExact) return masc_val(amount_of(cents), room);
+    return whole_cents_text(whole, room);
 }
 
 std::string MASC_VAL(double amount) {
-    std::string out;
-    append_masc_val(out, amount);
-    return out;
+    AmountText room;
+    return std::string(masc_val(amount, room));
 }
 
 std::string_view FTIPOSALDO(double amount) { return amount < 0 ? "C" : "D"; }

@@ -17,11 +17,15 @@ std::string FRETDATA(Date d);
 // from zero) with a decimal comma before the last two digits, at least
 // "0,00"; never a sign or a thousands separator.
 std::string MASC_VAL(double amount);
-// Appends the amount text to out.
-void append_masc_val(std::string& out, double amount);
-// Appends the text of the amount of that many cents (amount_of(cents)),
-// from the cents' digits where they are the amount's.
-void append_masc_cents(std::string& out, std::int64_t cents);
+// Room for an amount text: that of any amount has at most 21 characters.
+struct AmountText {
+    char bytes[24];
+};
+// The amount text, written in `room`; valid while room holds it.
+std::string_view masc_val(double amount, AmountText& room);
+// The text of the amount of that many cents (amount_of(cents)), from the
+// cents' digits where they are the amount's.
+std::string_view masc_cents(std::int64_t cents, AmountText& room);
 
 // x rounded to two decimals as round_dec(x, 2) rounds it, without its
 // digit-by-digit work for a value that lies close to whole cents (every

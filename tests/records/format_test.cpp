@@ -105,7 +105,8 @@ TEST(AmountText, QuickWaysAgreeWithTheNumberRule) {
         return s >> 11;
     };
     std::vector<double> values = {0, 0.005, -0.005, 0.015, 1.005, 2.675, -234.5, 0.1 + 0.2,
-                                  999999999999.99, 1e13, 1e15, 1234567.125, -0.004, 5e-324};
+                                  999999999999.99, 1e13, 1e15, 1234567.125, -0.004, 5e-324,
+                                  -1e300, std::numeric_limits<double>::infinity()};
     for (double scale : {1e2, 1e6, 1e10, 1e14}) {
         double sum = 0;
         for (int i = 0; i < 5000; ++i) {
@@ -117,9 +118,8 @@ TEST(AmountText, QuickWaysAgreeWithTheNumberRule) {
         }
     }
     for (double v : values) {
-        std::string quick;
-        append_masc_val(quick, v);
-        ASSERT_EQ(quick, masc_val_by_number_text(v)) << v;
+        AmountText room;
+        ASSERT_EQ(masc_val(v, room), masc_val_by_number_text(v)) << v;
         ASSERT_EQ(round_cents(v), round_dec(v, 2)) << v;
     }
 }
@@ -148,9 +148,8 @@ TEST(AmountText, CentsGiveTheTextOfTheirAmount) {
             cents.push_back((next() & 1) ? c : -c);
         }
     for (std::int64_t c : cents) {
-        std::string text = "x";
-        append_masc_cents(text, c);
-        ASSERT_EQ(text, "x" + MASC_VAL(amount_of(c))) << c;
+        AmountText room;
+        ASSERT_EQ(masc_cents(c, room), MASC_VAL(amount_of(c))) << c;
     }
 }
 
