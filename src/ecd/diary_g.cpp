@@ -109,8 +109,11 @@ void LineMaker::leg_line(std::uint32_t row, std::uint32_t account, std::string_v
                                     history_, ""});
 }
 
-// Rows of the month (pass 1) or members of its groups (pass 2) in one batch.
-constexpr std::size_t kBatchRows = 2048;
+// Rows of the month (pass 1) or members of its groups (pass 2) in one
+// batch: many, for helper threads, so each takes a good share of work at a
+// time; else few, since a batch's lines take fresh memory until appended.
+constexpr std::size_t kBatchRowsAhead = 2048;
+constexpr std::size_t kBatchRowsInline = 256;
 
 // What both passes share while they write a month.
 class Diary {
@@ -157,6 +160,7 @@ public:
     void pass2();
 
 private:
+    std::size_t batch_rows() const { return ahead_.helpers() ? kBatchRowsAhead : kBatchRowsInline; }
     // Builds batches 0 to n-1 with make(batch number, maker) and appends
     // their lines to SPI_200 in order.
     template <class Make>
@@ -190,9 +194,10 @@ void Diary::pass1() {
         last = row;
         any = true;
     }
-    write_batches((month_.size() + kBatchRows - 1) / kBatchRows, [&](std::size_t number, LineMaker& lines) {
-        const std::size_t end = std::min(month_.size(), (number + 1) * kBatchRows);
-        for (std::size_t i = number * kBatchRows; i < end; ++i) {
+    const std::size_t rows = batch_rows();
+    write_batches((month_.size() + rows - 1) / rows, [&](std::size_t number, LineMaker& lines) {
+        const std::size_t end = std::min(month_.size(), (number + 1) * rows);
+        for (std::size_t i = number * rows; i < end; ++i) {
             const std::uint32_t row = month_[i];
             if (m_.code(row).opening || !m_.two_sided(row)) continue;
             lines.entry_line(m_.entry(row), row, m_.j.amount(row));
@@ -241,7 +246,7 @@ void Diary::pass2() {
     const std::size_t groups = debits_.size();
     std::vector<std::size_t> batch_starts;  // by batch: its first group
     for (std::size_t k = 0; k < groups; ++k)
-        if (batch_starts.empty() || starts_[k] - starts_[batch_starts.back()] >= kBatchRows) batch_starts.push_back(k);
+        if (batch_starts.empty() || starts_[k] - starts_[batch_starts.back()] >= batch_rows()) batch_starts.push_back(k);
     batch_starts.push_back(groups);
     write_batches(batch_starts.size() - 1, [&](std::size_t number, LineMaker& lines) {
         for (std::size_t k = batch_starts[number]; k < batch_starts[number + 1]; ++k) {
