@@ -3,6 +3,8 @@
 #include <string>
 
 #include "common/tables.h"
+#include "ecd/bar_steps.h"
+#include "run/journal_columns.h"
 #include "common/text.h"
 #include "records/format.h"
 
@@ -142,5 +144,36 @@ void BalanChart::copy_into(Run& run, table::Table& b) const {
     e.go_to(e.count() + 1);
 }
 
+
+BalanChart::BuildKey BalanChart::build_key(Run& run) const {
+    const table::Table& g = run.ws.area(tables::BLOCO_G.area);
+    return {run.st.DAP1.get("DAP1"), run.st.DAP2.get("DAP2"), &g, g.changes(), run.st.HPIMPLANTA.get("HPIMPLANTA"),
+            generation_};
+}
+
+void BalanChart::keep_build(Run& run, const table::Table& balan, long pr_at) {
+    build_ = std::make_unique<table::Table>(balan.def(), run.st.code_page());
+    build_->import_rows(balan);
+    built_ = build_key(run);
+    build_pr_at_ = pr_at;
+}
+
+bool BalanChart::repeats(Run& run) const { return build_ && holds(run) && built_ == build_key(run); }
+
+void BalanChart::copy_build(Run& run, table::Table& b) const {
+    // The chart's copy, its index, the posting's walk, the referential
+    // data's seeks and the roll-up, as they leave the tables.
+    b.import_rows(*build_);
+    table::Table& e = run.ws.area(tables::BLOCO_E.area);
+    e.set_order(1);
+    e.go_to(e.count() + 1);
+    b.create_index(tables::BALAN.index_file, b.field("conta"));
+    table::Table& g = run.ws.area(tables::BLOCO_G.area);
+    g.set_order(0);
+    draw_journal_walk_bar(run, static_cast<long>(journal_columns(run).size()));
+    g.go_to(g.count() + 1);
+    if (build_pr_at_ != 0) run.ws.area(tables::BLOCO_PR.area).go_to(build_pr_at_);
+    b.go_to(b.count() + 1);
+}
 
 }  // namespace sped

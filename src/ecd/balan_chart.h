@@ -7,9 +7,11 @@
 // results are those of a fresh copy.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/date.h"
 #include "ecd/journal_posting.h"
 #include "run/run.h"
 #include "table/table.h"
@@ -50,6 +52,18 @@ public:
     // fresh copy whose amounts are posted, as set_referential_data sets it
     // for a row with amounts (`moved`) or without.
     void set_referential_data(table::Table& balan, long recno, bool moved) const;
+
+    // A whole build of BALAN, outside the month parts, kept so that a build
+    // of the same stretch, with the chart, the referential table, the
+    // journal and the opening codes as they were, takes its rows at once.
+    // `pr_at` is where the build left BLOCO_PR (0: where it was).
+    void keep_build(Run& run, const table::Table& balan, long pr_at);
+    // True when a build now would give the build kept.
+    bool repeats(Run& run) const;
+    // Fills BALAN, just created, with the rows of the build kept and leaves
+    // it and the tables the build reads as the build leaves them, the bar
+    // drawn as its walk over the journal draws it.
+    void copy_build(Run& run, table::Table& balan) const;
 
     // Notes that BALAN, as it stands, is a fresh copy of the rows kept,
     // indexed, every amount at zero.
@@ -110,6 +124,19 @@ private:
     std::vector<std::string_view> code_, type_, nature_[2];  // by record number; nature_[moved]
     table::TableStamp chart_, pr_;
     table::TableStamp copy_;  // BALAN when last noted as a fresh copy
+    // The build kept, and what it was built from.
+    struct BuildKey {
+        Date dap1, dap2;
+        const table::Table* journal = nullptr;
+        std::uint64_t journal_changes = 0;
+        std::string opening_codes;
+        std::uint64_t generation = 0;
+        bool operator==(const BuildKey&) const = default;
+    };
+    BuildKey build_key(Run& run) const;
+    std::unique_ptr<table::Table> build_;
+    BuildKey built_;
+    long build_pr_at_ = 0;
     std::uint64_t generation_ = 0;
 };
 

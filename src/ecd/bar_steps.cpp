@@ -13,4 +13,9 @@ std::vector<BarStep> walk_bar_steps(long rows, double total) {
     return steps;
 }
 
+void draw_journal_walk_bar(Run& run, long rows) {
+    ESBARRA(run, 0);
+    for (const BarStep& s : walk_bar_steps(rows, run.st.MAXREG_G.get("MAXREG_G"))) ESBARRA(run, s.position);
+}
+
 }  // namespace sped

@@ -18,6 +18,10 @@ struct BarStep {
 // always), in order.
 std::vector<BarStep> walk_bar_steps(long rows, double total);
 
+// The bar as a walk over the journal's `rows` lines draws it, the bar at
+// k / MAXREG_G before the k-th: 0 first, then each step's position.
+void draw_journal_walk_bar(Run& run, long rows);
+
 // Walks the rows 0 to rows - 1, drawing each step's position (ESBARRA)
 // before its row, and calls body(row) for every row.
 template <class Body>

@@ -167,9 +167,7 @@ void MonthPostings::take_month(Run& run) {
     table::Table& g = run.ws.area(tables::BLOCO_G.area);
     // The bar as the walk over every journal line draws it.
     g.set_order(0);
-    ESBARRA(run, 0);
-    for (const BarStep& s : walk_bar_steps(static_cast<long>(j.size()), run.st.MAXREG_G.get("MAXREG_G")))
-        ESBARRA(run, s.position);
+    draw_journal_walk_bar(run, static_cast<long>(j.size()));
     for (std::size_t row = 1; row < before_.size(); ++row) before_[row] = saldo_[row] + debit_[row] - credit_[row];
     g.go_to(g.count() + 1);
     next_from_ = run.st.DAP2.get("DAP2").serial() + 1;

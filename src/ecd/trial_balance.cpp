@@ -21,8 +21,9 @@ namespace {
 // Rows with postings of their own take the data of their referential
 // account; every row ends with a nature.
 // With the copied chart each row's outcome is known already, and the
-// referential table then stands where the row's seek would have left it.
-void referential_data(Run& run, table::Table& b, const BalanFields& f, const BalanChart* chart) {
+// referential table then stands where the row's seek would have left it:
+// that record is returned (0 when no row has postings).
+long referential_data(Run& run, table::Table& b, const BalanFields& f, const BalanChart* chart) {
     table::Table& pr = run.ws.area(tables::BLOCO_PR.area);
     if (chart) {
         long pr_at = 0;  // where the last seek leaves BLOCO_PR; 0 when none was made
@@ -36,7 +37,7 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f, const Bal
             chart->set_referential_data(b, r, moved);
         }
         if (pr_at != 0) pr.go_to(pr_at);
-        return;
+        return pr_at;
     }
     const ReferentialFields p(pr);
     std::string key;
@@ -49,6 +50,7 @@ void referential_data(Run& run, table::Table& b, const BalanFields& f, const Bal
         }
         set_referential_data(b, f, hit ? &pr : nullptr, p);
     }
+    return 0;
 }
 
 // The rows in the table's controlling order, by record number.
@@ -117,9 +119,17 @@ void build(Run& run) {
     // 1. Create.
     table::Table& b = run.ws.create(tables::BALAN, false);
     const BalanFields f(b);
+    // A build of the stretch of the writer's last whole build, from the
+    // same chart, referential table, journal and opening codes, gives that
+    // build again: its rows are taken at once.
+    BalanChart* chart = run.balan_chart.get();
+    if (chart && chart->repeats(run)) {
+        chart->copy_build(run, b);
+        run.ws.select(tables::BALAN.area);
+        return;
+    }
     // 2. Copy the chart: the rows kept from the writer's first build when
     // the chart and the referential table are still as they were.
-    BalanChart* chart = run.balan_chart.get();
     const bool kept = chart && chart->holds(run);
     if (kept) chart->copy_into(run, b);
     else copy_chart(run, b, f);
@@ -130,9 +140,11 @@ void build(Run& run) {
     // 4. Post the journal.
     post_journal(run, b, f, ClosingEntries::Posted);
     // 5. Referential data.
-    referential_data(run, b, f, chart);
+    const long pr_at = referential_data(run, b, f, chart);
     // 6. Roll up.
     roll_up(b, f, chart);
+    // A whole build, outside the month parts, is kept for a build of the same stretch.
+    if (chart && !run.month_postings) chart->keep_build(run, b, pr_at);
     run.ws.select(tables::BALAN.area);
 }
 

@@ -378,8 +378,10 @@ std::vector<std::string> balan_snapshot(Run& run) {
     b.go_to(at);
     const table::Table& e = run.ws.area(tables::BLOCO_E.area);
     const table::Table& pr = run.ws.area(tables::BLOCO_PR.area);
+    const table::Table& g = run.ws.area(tables::BLOCO_G.area);
     out.push_back("balan " + std::to_string(at) + ", chart " + std::to_string(e.recno()) + " order " +
-                  std::to_string(e.order()) + ", referential " + std::to_string(pr.recno()));
+                  std::to_string(e.order()) + ", referential " + std::to_string(pr.recno()) + ", journal " +
+                  std::to_string(g.recno()) + " order " + std::to_string(g.order()));
     return out;
 }
 
@@ -414,14 +416,26 @@ TEST(TrialBalance, TheCopiedChartGivesTheTableAFreshCopyGives) {
     tangled_book(fresh);
     tangled_book(kept);
     const RunScoped<BalanChart> copied(kept.run, &Run::balan_chart);
+    // A build of the same stretch from the same tables takes the last
+    // build's rows: the same table, the tables left where a build leaves
+    // them and the same bar all the same.
+    auto build = [](BalanRun& r, void (*builder)(sped::Run&)) {
+        const std::size_t drawn = r.progress().size();
+        builder(r.run);
+        std::vector<std::string> seen = balan_snapshot(r.run);
+        const std::vector<int> bar = r.progress();
+        for (std::size_t i = drawn; i < bar.size(); ++i) seen.push_back("bar " + std::to_string(bar[i]));
+        return seen;
+    };
     auto both = [&](const char* step) {
         SCOPED_TRACE(step);
-        G_FAZBAL78(fresh.run);
-        G_FAZBAL78(kept.run);
-        EXPECT_EQ(balan_snapshot(kept.run), balan_snapshot(fresh.run));
-        B_FAZBAL78(fresh.run);
-        B_FAZBAL78(kept.run);
-        EXPECT_EQ(balan_snapshot(kept.run), balan_snapshot(fresh.run));
+        for (void (*builder)(sped::Run&) : {G_FAZBAL78, B_FAZBAL78, G_FAZBAL78}) {
+            for (BalanRun* r : {&fresh, &kept}) {
+                r->run.ws.area(tables::BLOCO_G.area).go_to(1);
+                r->run.ws.area(tables::BLOCO_PR.area).go_to(1);
+            }
+            EXPECT_EQ(build(kept, builder), build(fresh, builder));
+        }
     };
     both("the first build");
     for (BalanRun* r : {&fresh, &kept}) r->period(dmy(1, 2, 2019), dmy(28, 2, 2019));
@@ -432,6 +446,13 @@ TEST(TrialBalance, TheCopiedChartGivesTheTableAFreshCopyGives) {
         r->checked();
     }
     both("an account added");
+    for (BalanRun* r : {&fresh, &kept}) {
+        r->line({.date = dmy(8, 2, 2019), .debit = "1.1.01", .amount = 2.5, .history = "001"});
+        r->checked();
+    }
+    both("a journal line added");
+    for (BalanRun* r : {&fresh, &kept}) r->run.st.HPIMPLANTA.set("001**");
+    both("other opening codes");
     for (BalanRun* r : {&fresh, &kept}) {
         r->referential({.code = "1.99.99", .description = "FOUND NOW", .nature = "09"});
         r->run.ws.area(tables::BLOCO_PR.area).go_to(1);
