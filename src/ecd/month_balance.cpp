@@ -19,7 +19,7 @@ bool marked_before_pruning(MonthBook book, bool zero, std::string_view tipo, std
     return book == MonthBook::G ? tipo == "A" : trim(conta).size() == 9;
 }
 
-bool month_balance_at_once(Run& run, MonthBook book) {
+bool month_balance_at_once(Run& run, MonthBook book, std::vector<MonthBalanceRow>& rows) {
     SPED_PROC(run, book == MonthBook::G ? "G_FAZBAL78" : "B_FAZBAL78");
     const BalanChart* chart = run.balan_chart.get();
     MonthPostings* postings = run.month_postings.get();
@@ -105,6 +105,14 @@ bool month_balance_at_once(Run& run, MonthBook book) {
     }
     b.create_index(tables::BALAN.index_file, f.conta);
     run.ws.select(tables::BALAN.area);
+    // The rows as the table holds them, each sum as its field stores it,
+    // and the table at its end, as a walk over them leaves it.
+    b.go_to(b.count() + 1);
+    rows.clear();
+    for (const std::uint32_t r : order)
+        if (!dropped[r])
+            rows.push_back({chart->code(r), chart->type(r), CentsField::value_of(sums[0][r]),
+                            CentsField::value_of(sums[1][r]), CentsField::value_of(sums[2][r])});
     return true;
 }
 

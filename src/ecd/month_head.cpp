@@ -28,8 +28,6 @@ bool all_zero(const table::Table& t, const BalanFields& f) {
     return t.number(f.saldo) == 0 && t.number(f.debito) == 0 && t.number(f.credito) == 0;
 }
 
-bool analytic(const table::Table& t, const BalanFields& f) { return t.text(f.tipo) == "A"; }
-
 }  // namespace
 
 void write_month_head(Run& run, MonthBook book) {
@@ -44,7 +42,8 @@ void write_month_head(Run& run, MonthBook book) {
     // The month's trial balance, the book's own zero rows, then the
     // zero-account pruning, then the pack: at once when the kept chart and
     // the running sums give the month, else step by step.
-    if (!month_balance_at_once(run, book)) {
+    std::vector<MonthBalanceRow> rows;
+    if (!month_balance_at_once(run, book, rows)) {
         if (book == MonthBook::G)
             G_FAZBAL78(run);
         else
@@ -57,20 +56,19 @@ void write_month_head(Run& run, MonthBook book) {
         run.ws.select(tables::BALAN.area);
         ACERTAZERO(run);
         balan.pack();
+        rows.clear();
+        for (balan.go_top(); !balan.eof(); balan.skip())
+            rows.push_back({balan.text(f.conta), balan.text(f.tipo), balan.number(f.saldo), balan.number(f.debito),
+                            balan.number(f.credito)});
     }
-    table::Table& balan = run.ws.area(tables::BALAN.area);
-    const BalanFields f(balan);
 
     // I155 for every analytic account left, in code order.
     AmountText opening, debit, credit, closing;
-    for (balan.go_top(); !balan.eof(); balan.skip()) {
-        if (!analytic(balan, f)) continue;
-        const double saldo = balan.number(f.saldo);
-        const double debito = balan.number(f.debito);
-        const double credito = balan.number(f.credito);
-        const double final_balance = saldo + debito - credito;
-        ANEXAI_150(run, rec.build("I155", {trim(balan.text(f.conta)), "", masc_val(saldo, opening),
-                                           FTIPOSALDO(saldo), masc_val(debito, debit), masc_val(credito, credit),
+    for (const MonthBalanceRow& row : rows) {
+        if (row.tipo != "A") continue;
+        const double final_balance = row.saldo + row.debito - row.credito;
+        ANEXAI_150(run, rec.build("I155", {trim(row.conta), "", masc_val(row.saldo, opening), FTIPOSALDO(row.saldo),
+                                           masc_val(row.debito, debit), masc_val(row.credito, credit),
                                            masc_val(final_balance, closing), FTIPOSALDO(final_balance)}));
     }
 }

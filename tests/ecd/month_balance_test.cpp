@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,17 @@ struct MonthState {
     std::string failure;
     friend bool operator==(const MonthState&, const MonthState&) = default;
 };
+
+std::ostream& operator<<(std::ostream& os, const MonthState& m) {
+    for (const std::string& row : m.rows) os << row << "\n";
+    for (const long r : m.code_order) os << r << " ";
+    os << "\n";
+    for (const std::string& line : m.lines) os << line << "\n";
+    for (const int p : m.bar) os << p << " ";
+    os << "\nplaces";
+    for (const long p : m.places) os << " " << p;
+    return os << "\n" << m.failure;
+}
 
 std::vector<std::string> every_field(table::Table& t) {
     std::vector<std::string> rows;
@@ -166,15 +178,27 @@ TEST(MonthBalance, WorkedOutAtOnceFromTheSecondMonthOn) {
     r.run.st.DAP1.set(dmy(1, 1, 2019));
     r.run.st.DAP2.set(dmy(31, 1, 2019));
     // The first month starts the running sums and keeps the chart.
-    EXPECT_FALSE(month_balance_at_once(r.run, MonthBook::G));
+    std::vector<MonthBalanceRow> rows;
+    EXPECT_FALSE(month_balance_at_once(r.run, MonthBook::G, rows));
     write_month_head(r.run, MonthBook::G);
     r.run.st.DAP1.set(dmy(1, 2, 2019));
     r.run.st.DAP2.set(dmy(28, 2, 2019));
-    EXPECT_TRUE(month_balance_at_once(r.run, MonthBook::G));
+    EXPECT_TRUE(month_balance_at_once(r.run, MonthBook::G, rows));
+    // Its rows, as the table holds them.
+    table::Table& balan = r.run.ws.area(tables::BALAN.area);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(balan.count()));
+    for (balan.go_top(); const MonthBalanceRow& row : rows) {
+        EXPECT_EQ(row.conta, balan.text(balan.field("conta")));
+        EXPECT_EQ(row.tipo, balan.text(balan.field("tipo")));
+        EXPECT_EQ(row.saldo, balan.number(balan.field("saldo")));
+        EXPECT_EQ(row.debito, balan.number(balan.field("debito_b")));
+        EXPECT_EQ(row.credito, balan.number(balan.field("credito_b")));
+        balan.skip();
+    }
     // A month that does not follow the last one is not one the sums give.
     r.run.st.DAP1.set(dmy(1, 4, 2019));
     r.run.st.DAP2.set(dmy(30, 4, 2019));
-    EXPECT_FALSE(month_balance_at_once(r.run, MonthBook::G));
+    EXPECT_FALSE(month_balance_at_once(r.run, MonthBook::G, rows));
 }
 
 // Two accounts whose amounts fit their fields but not their sum in the
