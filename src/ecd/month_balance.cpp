@@ -96,11 +96,9 @@ bool month_balance_at_once(Run& run, MonthBook book, std::vector<MonthBalanceRow
     for (std::size_t r = 1; r <= n; ++r) {
         if (dropped[r]) continue;
         b.append_copy_of(*texts[r].table, texts[r].recno);
-        if (!zero(r)) {
-            b.set(f.saldo, CentsField::value_of(sums[0][r]));
-            b.set(f.debito_b, CentsField::value_of(sums[1][r]));
-            b.set(f.credito_b, CentsField::value_of(sums[2][r]));
-        }
+        // A sum of zero is what the copied row holds already.
+        for (int k = 0; k < 3; ++k)
+            if (sums[k][r] != 0) b.set(k == 0 ? f.saldo : k == 1 ? f.debito_b : f.credito_b, CentsField::value_of(sums[k][r]));
         if (renamed[r]) b.set(f.prnatu, nature[r]);
     }
     b.create_index(tables::BALAN.index_file, f.conta);
@@ -109,6 +107,7 @@ bool month_balance_at_once(Run& run, MonthBook book, std::vector<MonthBalanceRow
     // and the table at its end, as a walk over them leaves it.
     b.go_to(b.count() + 1);
     rows.clear();
+    rows.reserve(n);
     for (const std::uint32_t r : order)
         if (!dropped[r])
             rows.push_back({chart->code(r), chart->type(r), CentsField::value_of(sums[0][r]),
