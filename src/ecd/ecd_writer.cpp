@@ -8,6 +8,7 @@
 #include "common/date.h"
 #include "common/tables.h"
 #include "ecd/balan_chart.h"
+#include "ecd/period_legs.h"
 #include "ecd/block_j.h"
 #include "ecd/chart_records.h"
 #include "ecd/head_records.h"
@@ -55,6 +56,7 @@ constexpr EcdBook kBookB{"B_FFAZSPED", 'B', B_FAZBAL78, ReferentialLines::Unseen
 void write_ecd(Run& run, const EcdBook& book) {
     EcdWriterState state;
     const RunScoped<BalanChart> copied_chart(run, &Run::balan_chart);
+    const RunScoped<PeriodLegs> period_legs(run, &Run::period_legs, run);
 
     // 1. Start.
     run.ws.area(tables::SPEDF.area).zap();

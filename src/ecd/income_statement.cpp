@@ -10,6 +10,7 @@
 
 #include "common/number.h"
 #include "ecd/account_sums.h"
+#include "ecd/period_legs.h"
 #include "ecd/posting_ahead.h"
 #include "run/journal_columns.h"
 #include "common/tables.h"
@@ -146,7 +147,11 @@ void sum_journal(Run& run, Table& acc) {
         if (const std::uint32_t row = row_of[j.credit[r]]) add(row, -value);
     };
     try {
-        if (!j.in_cents() || !post_ahead(run, dated.size(), sums, [&](std::size_t i, auto add) {
+        // The writer's walks over the period take the legs summed by account once.
+        StretchSums legs;
+        if (run.period_legs && run.period_legs->statement_sums(run, row_of, saldo.rows(), legs) && fits(legs, sums)) {
+            add_into(legs, sums);
+        } else if (!j.in_cents() || !post_ahead(run, dated.size(), sums, [&](std::size_t i, auto add) {
                 post(dated[i], j.amount_cents[dated[i]], [&](std::uint32_t row, std::int64_t v) { add(0, row, v); });
             })) {
             for (const std::uint32_t r : dated)

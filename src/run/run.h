@@ -38,6 +38,7 @@ struct JournalColumns;  // run/journal_columns.h
 class MonthPostings;    // ecd/month_postings.h
 class BalanChart;       // ecd/balan_chart.h
 class DailyChart;       // ecd/daily_balances_b.h
+class PeriodLegs;       // ecd/period_legs.h
 
 // The journal columns last read, and the state of BLOCO_G they were read from.
 struct JournalCache {
@@ -69,6 +70,7 @@ struct Run {
     std::shared_ptr<MonthPostings> month_postings;  // the month loop's running trial-balance sums
     std::shared_ptr<BalanChart> balan_chart;        // the chart as an ECD writer's trial balances copy it
     std::shared_ptr<DailyChart> daily_chart;        // BALDIA's rows as the month loop's month parts make them
+    std::shared_ptr<PeriodLegs> period_legs;        // the journal's legs by account for an ECD writer's period
 };
 
 // Thrown by the release of all windows: the run is over and the process

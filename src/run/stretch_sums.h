@@ -34,6 +34,13 @@ public:
     }
     // Adds another stretch's sums, of the same size.
     void add(const StretchSums& other);
+    // Adds legs summed elsewhere: their net amount and their magnitude.
+    void add_legs(std::size_t sum, std::uint32_t row, std::int64_t net, std::uint64_t magnitude) {
+        const std::size_t at = sum * rows_ + row;
+        net_[at] += static_cast<std::uint64_t>(net);
+        magnitude_[at] = std::min(magnitude_[at] + std::min(magnitude, kMostMagnitude), kMostMagnitude);
+        touched_[at] = 1;
+    }
 
     std::size_t rows() const { return rows_; }
     // Whether any leg came to a row's sum.

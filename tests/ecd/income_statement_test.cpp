@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "common/failure.h"
 #include "common/tables.h"
 #include "ecd/j150_fixture.h"
+#include "ecd/period_legs.h"
 
 namespace sped::test {
 namespace {
@@ -259,11 +261,16 @@ TEST(IncomeStatement, ReferentialCodeMustMatchWhole) {
 // lists, or part of a listed code, included) stay out; lines before the
 // period start and opening entries count; both sides of a line count.
 TEST(IncomeStatement, JournalLinesThatCount) {
-    // The same on helper threads as on one.
-    for (const std::size_t helpers_from : {std::size_t{1} << 30, std::size_t{1}}) {
-        SCOPED_TRACE(helpers_from == 1 ? "helper threads" : "one thread");
+    // The same on helper threads as on one, and from the legs an ECD writer
+    // sums by account for its period.
+    for (const std::size_t helpers_from : {std::size_t{1} << 30, std::size_t{1}})
+    for (const bool writer_legs : {false, true}) {
+        SCOPED_TRACE(std::string(helpers_from == 1 ? "helper threads" : "one thread") +
+                     (writer_legs ? ", the writer's legs" : ""));
         J150Run r;
         r.run.st.settings.helpers_from_lines = helpers_from;
+        std::optional<RunScoped<PeriodLegs>> legs;
+        if (writer_legs) legs.emplace(r.run, &Run::period_legs, r.run);
         r.item_account("3101", "A1");
         r.item_account("4101", "D2");
         r.entry("", "3101", 1000, day(2020, 1, 1));         // after the period end
@@ -322,11 +329,14 @@ TEST(IncomeStatement, ReplacesTheTrialBalanceTables) {
 // later leg brings it back within the field, on helper threads as on one.
 TEST(IncomeStatement, SumTooWideForItsFieldFails) {
     for (const std::size_t helpers_from : {std::size_t{1} << 30, std::size_t{1}}) {
-        for (const bool back_within : {false, true}) {
+        for (const bool back_within : {false, true})
+        for (const bool writer_legs : {false, true}) {
             SCOPED_TRACE(std::string(helpers_from == 1 ? "helper threads" : "one thread") +
-                         (back_within ? ", back within" : ""));
+                         (back_within ? ", back within" : "") + (writer_legs ? ", the writer's legs" : ""));
             J150Run r;
             r.run.st.settings.helpers_from_lines = helpers_from;
+            std::optional<RunScoped<PeriodLegs>> legs;
+            if (writer_legs) legs.emplace(r.run, &Run::period_legs, r.run);
             r.item_account("3101", "A1");
             r.credit("3101", 999999999999.0);
             if (back_within) r.entry("3101", "", 999999999999.0, day(2019, 6, 30));

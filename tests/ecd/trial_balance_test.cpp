@@ -11,6 +11,7 @@
 #include "common/tables.h"
 #include "ecd/balan_chart.h"
 #include "ecd/balan_fixture.h"
+#include "ecd/period_legs.h"
 
 namespace sped::test::balan {
 namespace {
@@ -473,6 +474,60 @@ TEST(TrialBalance, TheCopiedChartGivesTheTableAFreshCopyGives) {
         r->run.ws.area(tables::BLOCO_PR.area).go_to(2);
     }
     both("no account with amounts");
+}
+
+// The legs an ECD writer sums by account for its period give each build
+// of the period the table, the positions and the bar the walk gives: lines
+// before the period and opening entries into saldo, closing entries, lines
+// after the period, one-sided lines and unknown accounts; and a sum too
+// wide for its field fails as the walk fails.
+TEST(TrialBalance, TheWritersLegsGiveTheTableTheWalkGives) {
+    for (const double big : {100.0, 600000000000.00}) {
+        SCOPED_TRACE(big == 100.0 ? "sums that fit" : "a sum too wide");
+        BalanRun walk, legs;
+        std::vector<std::vector<std::string>> seen[2];
+        for (BalanRun* r : {&walk, &legs}) {
+            r->opening_history("900");
+            r->closing_history("901");
+            r->account({.code = "1", .type = "S", .level = "1"});
+            r->account({.code = "1.1", .parent = "1", .level = "2", .referential = "101"});
+            r->account({.code = "1.2", .parent = "1", .level = "2"});
+            r->account({.code = "2.1", .level = "1", .nature = "02"});
+            r->referential({.code = "1.01", .description = "CAIXA", .nature = "01"});
+            r->line({.date = dmy(15, 12, 2018), .debit = "1.1", .credit = "2.1", .amount = 40});
+            r->line({.date = dmy(2, 1, 2019), .debit = "1.2", .credit = "2.1", .amount = 7.25, .history = "900"});
+            r->line({.date = dmy(3, 3, 2019), .debit = "1.2", .credit = "1.1", .amount = big});
+            r->line({.date = dmy(4, 3, 2019), .debit = "1.2", .amount = big});
+            r->line({.date = dmy(5, 3, 2019), .credit = "1.1", .amount = 0.5});
+            r->line({.date = dmy(6, 3, 2019), .debit = "9.9", .credit = "2.1", .amount = 3});
+            r->line({.date = dmy(31, 12, 2019), .debit = "2.1", .credit = "1.1", .amount = 12, .history = "901"});
+            r->line({.date = dmy(2, 1, 2020), .debit = "1.1", .credit = "2.1", .amount = 99});
+            r->checked();
+        }
+        const RunScoped<PeriodLegs> period(legs.run, &Run::period_legs, legs.run);
+        for (int k = 0; k < 2; ++k) {
+            BalanRun& r = k == 0 ? walk : legs;
+            for (int build = 0; build < 2; ++build) {
+                const std::size_t drawn = r.progress().size();
+                std::string failure;
+                try {
+                    G_FAZBAL78(r.run);
+                } catch (const RuntimeFailure& e) {
+                    failure = e.what();
+                }
+                std::vector<std::string> state = balan_snapshot(r.run);
+                const std::vector<int> bar = r.progress();
+                for (std::size_t i = drawn; i < bar.size(); ++i) state.push_back("bar " + std::to_string(bar[i]));
+                state.push_back(failure);
+                seen[k].push_back(state);
+                // A line added: the next build sees it.
+                r.line({.date = dmy(7, 3, 2019), .debit = "1.1", .credit = "2.1", .amount = 1.5});
+                r.checked();
+            }
+        }
+        EXPECT_EQ(seen[1], seen[0]);
+        EXPECT_EQ(seen[0][0].back().empty(), big == 100.0);
+    }
 }
 
 // Each build starts from nothing and reflects DAP1 and DAP2 of the call.
