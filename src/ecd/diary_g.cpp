@@ -64,12 +64,18 @@ public:
     LineMaker(const Run& run, const MonthLines& m) : rec_(run), m_(m) {}
 
     void start(LineBatch& batch) { out_ = &batch; }
-    void entry_line(double entry, std::uint32_t first_row, double amount);
+    // The I200 line, with the amount text formed last.
+    void entry_line(double entry, std::uint32_t first_row);
     void leg_line(std::uint32_t row, std::uint32_t account, std::string_view side);
     // CHIST of the row: the standard history text and a blank, when looked
     // up, then the line's own text, trimmed as a whole.
     void form_history_text(std::uint32_t row, Lookup lookup);
     void amount_text(double amount) { amount_ = masc_val(amount, amount_room_); }
+    // The text of a row's amount: from its whole cents when the columns keep them so.
+    void row_amount_text(std::uint32_t row) {
+        amount_ = m_.j.in_cents() ? masc_cents(m_.j.amount_cents[row], amount_room_)
+                                  : masc_val(m_.j.amount(row), amount_room_);
+    }
 
 private:
     records::RecordBuilder rec_;
@@ -84,10 +90,9 @@ private:
     std::string_view history_;  // CHIST, trimmed, in chist_
 };
 
-void LineMaker::entry_line(double entry, std::uint32_t first_row, double amount) {
+void LineMaker::entry_line(double entry, std::uint32_t first_row) {
     number_.clear();
     append_trimmed_num_text(number_, entry, 20);
-    amount_text(amount);
     // Entries of one date follow one another: its text is made once for them.
     const std::int32_t date = m_.j.date[first_row];
     if (!date_known_ || date != date_) {
@@ -200,7 +205,8 @@ void Diary::pass1() {
         for (std::size_t i = number * rows; i < end; ++i) {
             const std::uint32_t row = month_[i];
             if (m_.code(row).opening || !m_.two_sided(row)) continue;
-            lines.entry_line(m_.entry(row), row, m_.j.amount(row));
+            lines.row_amount_text(row);
+            lines.entry_line(m_.entry(row), row);
             lines.form_history_text(row, Lookup::CodeNotBlank);
             lines.leg_line(row, m_.j.debit[row], "D");
             lines.leg_line(row, m_.j.credit[row], "C");
@@ -251,10 +257,11 @@ void Diary::pass2() {
     write_batches(batch_starts.size() - 1, [&](std::size_t number, LineMaker& lines) {
         for (std::size_t k = batch_starts[number]; k < batch_starts[number + 1]; ++k) {
             const std::uint32_t first = members_[starts_[k]];
-            lines.entry_line(m_.entry(first), first, debits_[k]);
+            lines.amount_text(debits_[k]);
+            lines.entry_line(m_.entry(first), first);
             for (std::size_t at = starts_[k]; at < starts_[k + 1]; ++at) {
                 const std::uint32_t row = members_[at];
-                lines.amount_text(m_.j.amount(row));
+                lines.row_amount_text(row);
                 lines.form_history_text(row, Lookup::NumberNotZero);
                 if (m_.has_debit(row))
                     lines.leg_line(row, m_.j.debit[row], "D");
