@@ -90,7 +90,12 @@ std::string_view RecordBuilder::build(std::string_view id,
 
 void RecordBuilder::build_into(LineBlock& block, std::string_view id,
                                std::initializer_list<std::string_view> fields) const {
-    block.end_line(write_record(block.start_line(record_size(sep_, id, fields)), sep_, id, fields));
+    char* const end = write_record(block.start_line(record_size(sep_, id, fields)), sep_, id, fields);
+    // A record of a four-character id begins "|", id, "|": its id is known.
+    if (id.size() == 4)
+        block.end_line(end, id);
+    else
+        block.end_line(end);
 }
 
 std::string record_line(std::string_view separator, std::string_view id,

@@ -193,13 +193,23 @@ char* LineBlock::start_line(std::size_t most) {
     return room(2 + most) + 2;
 }
 
-void LineBlock::end_line(const char* end) {
+std::string_view LineBlock::close_line(const char* end) {
     // The stored form starts where the line does: only its end moves.
     char* const at = bytes_.data() + open_;
     const std::string_view line = stored_form(std::string_view(at + 2, static_cast<std::size_t>(end - (at + 2))));
     put_length(at, line.size());
-    ids_.count(line, count_);
     used_ = open_ + 2 + line.size();
+    return line;
+}
+
+void LineBlock::end_line(const char* end) {
+    ids_.count(close_line(end), count_);
+    ++count_;
+}
+
+void LineBlock::end_line(const char* end, std::string_view id) {
+    close_line(end);
+    ids_.count_id(id, count_);
     ++count_;
 }
 
@@ -303,8 +313,10 @@ RecordIdCounts::IdLines& RecordIdCounts::lines_of(std::string_view id) {
     return ids_[k];
 }
 
-void RecordIdCounts::count(std::string_view stored, long index) {
-    IdLines& e = lines_of(record_id(stored));
+void RecordIdCounts::count(std::string_view stored, long index) { count_id(record_id(stored), index); }
+
+void RecordIdCounts::count_id(std::string_view id, long index) {
+    IdLines& e = lines_of(id);
     if (e.count++ == 0) e.first = index;
 }
 

@@ -47,6 +47,8 @@ class RecordIdCounts {
 public:
     // Counts the stored line, the line at that index.
     void count(std::string_view stored, long index);
+    // The same for a line whose record id is known to be `id`.
+    void count_id(std::string_view id, long index);
     // Counts every line of `other`, whose indexes start at `offset` here.
     void merge(const RecordIdCounts& other, long offset);
     void clear() { ids_.clear(); }
@@ -97,6 +99,8 @@ public:
     // end_line takes what was written up to `end`, in its stored form.
     char* start_line(std::size_t most);
     void end_line(const char* end);
+    // The same for a line that begins "|", `id` (four characters), "|".
+    void end_line(const char* end, std::string_view id);
     void clear();
     long size() const { return count_; }
     // Calls f(stored line) for every line, in order.
@@ -118,6 +122,8 @@ private:
     friend class LineBuffer;
     // Room for at least n more bytes behind the used ones.
     char* room(std::size_t n);
+    // Takes the line written in place up to `end`; its stored form.
+    std::string_view close_line(const char* end);
     // Each line: its length in two bytes, then its characters, in the first
     // used_ bytes; the bytes behind them are room kept from earlier lines,
     // so a line written in place costs no fill of its room.
