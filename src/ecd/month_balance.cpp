@@ -75,23 +75,11 @@ bool month_balance_at_once(Run& run, MonthBook book, std::vector<MonthBalanceRow
     for (std::size_t i = 0; i < order.size(); ++i)
         if (pruned[i]) dropped[order[i]] = 1;
 
-    // 4. The table written at once, and the others left as the build leaves
-    // them: the journal after the posting's bar, the chart at its end in
-    // code order, the referential table where the last seek of a row with
-    // amounts left it.
-    postings->take_month(run);
-    table::Table& e = run.ws.area(tables::BLOCO_E.area);
-    e.set_order(1);
-    e.go_to(e.count() + 1);
-    table::Table& pr = run.ws.area(tables::BLOCO_PR.area);
-    long pr_at = 0;
-    for (const std::uint32_t r : order) {
-        if (!moved[r]) continue;
-        const std::uint32_t at = chart->referential(r);
-        pr_at = at != 0 ? at : pr.count() + 1;
-    }
-    if (pr_at != 0) pr.go_to(pr_at);
-
+    // 4. The table written at once, in the order of the build's steps: the
+    // table made, the chart copied (which leaves the chart at its end in
+    // code order), the index, the posting (its bar, the journal at its
+    // end), the referential data (the referential table where the last seek
+    // of a row with amounts left it).
     table::Table& b = run.ws.create(tables::BALAN, false);
     for (std::size_t r = 1; r <= n; ++r) {
         if (dropped[r]) continue;
@@ -101,7 +89,19 @@ bool month_balance_at_once(Run& run, MonthBook book, std::vector<MonthBalanceRow
             if (sums[k][r] != 0) b.set(k == 0 ? f.saldo : k == 1 ? f.debito_b : f.credito_b, CentsField::value_of(sums[k][r]));
         if (renamed[r]) b.set(f.prnatu, nature[r]);
     }
+    table::Table& e = run.ws.area(tables::BLOCO_E.area);
+    e.set_order(1);
+    e.go_to(e.count() + 1);
     b.create_index(tables::BALAN.index_file, f.conta);
+    postings->take_month(run);
+    table::Table& pr = run.ws.area(tables::BLOCO_PR.area);
+    long pr_at = 0;
+    for (const std::uint32_t r : order) {
+        if (!moved[r]) continue;
+        const std::uint32_t at = chart->referential(r);
+        pr_at = at != 0 ? at : pr.count() + 1;
+    }
+    if (pr_at != 0) pr.go_to(pr_at);
     run.ws.select(tables::BALAN.area);
     // The rows as the table holds them, each sum as its field stores it,
     // and the table at its end, as a walk over them leaves it.
