@@ -34,7 +34,7 @@ void CentsSums::write_back(table::Table& t) const {
     for (std::size_t r = 1; r < sum_.size(); ++r) {
         if (!touched_[r]) continue;
         t.go_to(static_cast<long>(r));
-        t.set(field_, CentsField::value_of(sum_[r]));
+        cents_.write(t, field_, sum_[r]);
     }
 }
 

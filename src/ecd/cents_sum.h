@@ -15,6 +15,7 @@
 #include "common/cents.h"
 #include "common/table_def.h"
 #include "table/field_rules.h"
+#include "table/table.h"
 
 namespace sped {
 
@@ -29,6 +30,15 @@ public:
         return exact_cents(v, 1e15, cents);
     }
     static double value_of(std::int64_t cents) { return amount_of(cents); }
+    // Writes a sum of that many cents into the field of t's current record,
+    // as t.set(field, value_of(cents)) would: the value as it is when the
+    // field holds it, for then it is what the number rule stores.
+    void write(table::Table& t, table::Field field, std::int64_t cents) const {
+        if (holds(cents))
+            t.set_stored(field, value_of(cents));
+        else
+            t.set(field, value_of(cents));
+    }
 
     // True when the field holds a sum of that many cents.
     bool holds(std::int64_t cents) const { return cents <= max_ && cents >= min_; }

@@ -92,8 +92,8 @@ void DailyBalances::write_into_table() {
     }
     for (long r : sums.posted) {
         t.go_to(r);
-        t.set(debito_b, CentsField::value_of(sums.debit[r - 1]));
-        t.set(credito_b, CentsField::value_of(sums.credit[r - 1]));
+        debit_cents.write(t, debito_b, sums.debit[r - 1]);
+        credit_cents.write(t, credito_b, sums.credit[r - 1]);
     }
 }
 

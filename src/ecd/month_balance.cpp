@@ -86,7 +86,7 @@ bool month_balance_at_once(Run& run, MonthBook book, std::vector<MonthBalanceRow
         b.append_copy_of(*texts[r].table, texts[r].recno);
         // A sum of zero is what the copied row holds already.
         for (int k = 0; k < 3; ++k)
-            if (sums[k][r] != 0) b.set(k == 0 ? f.saldo : k == 1 ? f.debito_b : f.credito_b, CentsField::value_of(sums[k][r]));
+            if (sums[k][r] != 0) fields[k].write(b, k == 0 ? f.saldo : k == 1 ? f.debito_b : f.credito_b, sums[k][r]);
         if (renamed[r]) b.set(f.prnatu, nature[r]);
     }
     table::Table& e = run.ws.area(tables::BLOCO_E.area);

@@ -118,12 +118,14 @@ bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
 
     sum_month(run);
     // A row of zero sums needs no write: it holds zero already.
+    const CentsField saldo(balan.field_def(f.saldo)), debit(balan.field_def(f.debito_b)),
+        credit(balan.field_def(f.credito_b));
     for (std::size_t row = 1; row < before_.size(); ++row) {
         if (saldo_[row] == 0 && debit_[row] == 0 && credit_[row] == 0) continue;
         balan.go_to(static_cast<long>(row));
-        balan.set(f.saldo, CentsField::value_of(saldo_[row]));
-        balan.set(f.debito_b, CentsField::value_of(debit_[row]));
-        balan.set(f.credito_b, CentsField::value_of(credit_[row]));
+        saldo.write(balan, f.saldo, saldo_[row]);
+        debit.write(balan, f.debito_b, debit_[row]);
+        credit.write(balan, f.credito_b, credit_[row]);
     }
     take_month(run);
     return true;

@@ -379,7 +379,14 @@ void Table::set(Field f, double v) {
     const FieldDef& d = s.def(f);
     if (d.type != FieldType::Number) wrong_kind(d, "a number");
     if (s.cur_ == 0) return;
-    const double stored = stored_number(v, d, s.scratch_);
+    set_stored(f, stored_number(v, d, s.scratch_));
+}
+
+void Table::set_stored(Field f, double stored) {
+    TableStore& s = *store_;
+    const FieldDef& d = s.def(f);
+    if (d.type != FieldType::Number) wrong_kind(d, "a number");
+    if (s.cur_ == 0) return;
     const std::size_t r = s.cur_ - 1;
     if (s.is_key(f)) {
         if (s.rows_.number(r, f.index) == stored) return;

@@ -82,6 +82,9 @@ public:
     // As set() of each text in turn, with the record written once.
     void set_texts_of(const Table& from, long recno);
     void set(Field f, double v);
+    // A number that already is what the number rule stores for it in the
+    // field (whole cents that a field of two decimals holds): written as it is.
+    void set_stored(Field f, double stored);
     void set(Field f, Date v);
     void set(Field f, const char* v) { set(f, std::string_view(v)); }
 

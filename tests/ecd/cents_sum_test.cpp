@@ -3,8 +3,10 @@
 // stores, and a sum too wide must fail as that write fails.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/failure.h"
 #include "common/table_def.h"
@@ -84,6 +86,31 @@ TEST(CentsSum, TheFieldsWidestSumsAndTheFirstTooWide) {
                 << c.start;
         }
     }
+}
+
+// Every sum the field holds is its own stored value, so writing it as it
+// is stores what the number rule stores: at the edges of the field's range,
+// where the rule's quick test gives way to the number text, and between.
+TEST(CentsSum, EverySumTheFieldHoldsIsWhatTheRuleStores) {
+    const CentsField field(kAmount);
+    std::string scratch;
+    std::vector<std::int64_t> sums = {0, 1, -1, 99, -99, 100, 12'345, 89'999'999'999'999, 90'000'000'000'000,
+                                      99'999'999'999'999, -8'999'999'999'999, -9'000'000'000'000,
+                                      -9'999'999'999'999};
+    Rng rng{5};
+    for (int i = 0; i < 20000; ++i) {
+        const auto c = static_cast<std::int64_t>(rng.next() % 100'000'000'000'000);
+        sums.push_back(c);
+        if (c < 10'000'000'000'000) sums.push_back(-c);
+    }
+    for (const std::int64_t c : sums) {
+        ASSERT_TRUE(field.holds(c)) << c;
+        const double stored = table::stored_number(CentsField::value_of(c), kAmount, scratch);
+        ASSERT_EQ(stored, CentsField::value_of(c)) << c;
+        ASSERT_EQ(std::signbit(stored), std::signbit(CentsField::value_of(c))) << c;
+    }
+    EXPECT_FALSE(field.holds(100'000'000'000'000));
+    EXPECT_FALSE(field.holds(-10'000'000'000'000));
 }
 
 }  // namespace
