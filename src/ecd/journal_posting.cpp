@@ -84,14 +84,18 @@ void post_journal(Run& run, table::Table& balan, const BalanFields& f, ClosingEn
         };
         auto post_cents = [&](long r, auto add) { post(r, j.amount_cents[r], add); };
         // The writer's walks over the period take the legs summed by account once.
-        StretchSums legs;
-        if (run.period_legs &&
-            run.period_legs->trial_balance_sums(run, row_of, saldo.rows(), closing, legs) && fits(legs, sums)) {
+        auto take_period_legs = [&] {
+            StretchSums legs;
+            if (!run.period_legs || !run.period_legs->trial_balance_sums(run, row_of, saldo.rows(), closing, legs) ||
+                !fits(legs, sums))
+                return false;
             add_into(legs, sums);
-            for (const BarStep& s : bar) ESBARRA(run, s.position);
-        } else if (j.in_cents() && post_ahead(run, static_cast<std::size_t>(rows), sums, [&](std::size_t r, auto add) {
-                post_cents(static_cast<long>(r), add);
-            })) {
+            return true;
+        };
+        if (take_period_legs() ||
+            (j.in_cents() && post_ahead(run, static_cast<std::size_t>(rows), sums, [&](std::size_t r, auto add) {
+                 post_cents(static_cast<long>(r), add);
+             }))) {
             // The bar as the walk draws it.
             for (const BarStep& s : bar) ESBARRA(run, s.position);
         } else if (j.in_cents()) {

@@ -73,15 +73,16 @@ bool MonthPostings::start(Run& run, table::Table& balan, const BalanFields& f,
     return true;
 }
 
-bool MonthPostings::follows(Run& run) {
-    if (!usable_) return false;
+bool MonthPostings::is_next_month(Run& run) const {
     const Date from = run.st.DAP1.get("DAP1");
     const Date to = run.st.DAP2.get("DAP2");
-    if (from.empty() || to.empty() || from.serial() != next_from_ || to < from) {
-        usable_ = false;
-        return false;
-    }
-    return true;
+    return !from.empty() && !to.empty() && from.serial() == next_from_ && !(to < from);
+}
+
+bool MonthPostings::follows(Run& run) {
+    if (!usable_) return false;
+    if (!is_next_month(run)) usable_ = false;
+    return usable_;
 }
 
 bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
@@ -133,11 +134,8 @@ bool MonthPostings::post(Run& run, table::Table& balan, const BalanFields& f) {
 
 bool MonthPostings::month_sums(Run& run, const BalanChart& chart) {
     if (!usable_ || !started_ || chart_generation_ == 0 || chart.generation() != chart_generation_ ||
-        chart.rows() + 1 != before_.size())
+        chart.rows() + 1 != before_.size() || !is_next_month(run))
         return false;
-    const Date from = run.st.DAP1.get("DAP1");
-    const Date to = run.st.DAP2.get("DAP2");
-    if (from.empty() || to.empty() || from.serial() != next_from_ || to < from) return false;
     const JournalColumns& j = journal_columns(run);
     if (j.accounts.size() != row_of_.size() || run.ws.area(tables::BLOCO_G.area).changes() != journal_changes_)
         return false;

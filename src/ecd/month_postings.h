@@ -54,7 +54,9 @@ public:
 
 private:
     bool start(Run& run, table::Table& balan, const BalanFields& f, const std::vector<std::uint32_t>& row_of);
-    // The month part DAP1 to DAP2, when the running sums can go on to it.
+    // Whether DAP1 to DAP2 is the month part after the last one given.
+    bool is_next_month(Run& run) const;
+    // The same, and the running sums are given up for good when it is not.
     bool follows(Run& run);
     void sum_month(Run& run);
 
