@@ -41,7 +41,11 @@ void fcont_periods(Run& run, FcontState& state) {
     const Date dap1 = run.st.DAP1.get("DAP1");
     const Date dap2 = run.st.DAP2.get("DAP2");
     FcontChart kept;  // what every period's trial balance takes from the chart alone
-    for (const FcontPeriod& p : fcont_period_list(state.assessment, dap1, dap2)) {
+    const std::vector<FcontPeriod> periods = fcont_period_list(state.assessment, dap1, dap2);
+    std::vector<std::pair<Date, Date>> days;
+    for (const FcontPeriod& p : periods) days.emplace_back(p.first, p.last);
+    kept.plan(std::move(days));
+    for (const FcontPeriod& p : periods) {
         FGERA_I150(run, p.first, p.last, kept);
         state.*p.result = ACHALUCRO(run);
     }

@@ -1,5 +1,6 @@
 #include "fcont/fcont_trial_balance.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +63,53 @@ bool within_fields(const StretchSums& ahead) {
 // HPIMPLANTA, else closing when it is part of HPENCERRA, else regular.
 enum HistoryClass : std::uint8_t { kRegular, kOpening, kClosing };
 
+// Steps 4.2 and 4.3 for journal line r of `cents`: the debit leg adds, the
+// credit leg subtracts from the opening balance or adds to the credits; a
+// closing leg on a row of nature "04" or above is left out. leg(sum, recno,
+// cents) takes each leg that counts, and with kLeftOutToo each left-out leg
+// as kLeftOut, signed as an opening leg is.
+enum LeftOut : std::size_t { kLeftOut = kCredito + 1 };
+template <bool kLeftOutToo, class Leg>
+void route_legs(const JournalColumns& j, std::size_t r, const std::vector<std::uint32_t>& row_of,
+                const std::vector<char>& result_nature, bool opening, bool closing, std::int64_t cents, Leg leg) {
+    if (const std::uint32_t recno = row_of[j.debit[r]]; recno != 0) {
+        if (opening) leg(kSaldo, recno, cents);
+        else if (!(closing && result_nature[recno])) leg(kDebito, recno, cents);
+        else if constexpr (kLeftOutToo) leg(kLeftOut, recno, cents);
+    }
+    if (const std::uint32_t recno = row_of[j.credit[r]]; recno != 0) {
+        if (opening) leg(kSaldo, recno, -cents);
+        else if (!(closing && result_nature[recno])) leg(kCredito, recno, cents);
+        else if constexpr (kLeftOutToo) leg(kLeftOut, recno, -cents);
+    }
+}
+
+// The legs of every planned period summed in one walk (on helper threads
+// for a long journal), each line's legs into the stretch of its date as
+// the period it is dated in takes them, left-out legs apart.
+PeriodSums sum_periods(Run& run, const JournalColumns& j, const std::vector<std::pair<Date, Date>>& periods,
+                       std::size_t rows, const std::vector<std::uint32_t>& row_of,
+                       const std::vector<char>& result_nature, const std::vector<HistoryClass>& class_of) {
+    const PeriodSums shape(periods, 0);
+    constexpr PeriodSums::Kind kAs[] = {PeriodSums::kOpening, PeriodSums::kDebit, PeriodSums::kCredit,
+                                        PeriodSums::kLeftOut};
+    auto post = [&](std::size_t r, PeriodSums& sums) {
+        const std::size_t stretch = shape.stretch_of(j.date[r]);
+        if (stretch == shape.stretch_count()) return;
+        const HistoryClass c = class_of[j.history[r]];
+        route_legs<true>(j, r, row_of, result_nature, c == kOpening, c == kClosing, j.cents(r),
+                         [&](std::size_t k, std::uint32_t recno, std::int64_t leg) {
+                             sums.add(recno, stretch, kAs[k], leg);
+                         });
+    };
+    PeriodSums total;
+    if (!stretches_ahead(run, j.size(), [&](PeriodSums& s) { s = PeriodSums(periods, rows); }, post, total)) {
+        total = PeriodSums(periods, rows);
+        for (std::size_t r = 0; r < j.size(); ++r) post(r, total);
+    }
+    return total;
+}
+
 struct BalanFields {
     table::Field conta, desc, natureza, saldo, debito_b, credito_b;
     explicit BalanFields(const table::Table& t)
@@ -92,6 +140,11 @@ void drop_previous_balan(Run& run) {
 
 FcontChart::FcontChart() = default;
 FcontChart::~FcontChart() = default;
+
+void FcontChart::plan(std::vector<std::pair<Date, Date>> periods) {
+    periods_ = std::move(periods);
+    period_sums_.reset();
+}
 
 void FGERA_I150(Run& run, Date start, Date end) {
     FcontChart none;
@@ -180,6 +233,7 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
         kept.journal_changes_ = journal.changes();
         kept.columns_ = &j;
         kept.accounts_ = j.accounts.size();
+        kept.period_sums_.reset();
     }
     std::vector<HistoryClass> class_of(j.histories.size());
     for (std::uint32_t id = 0; id < j.histories.size(); ++id) {
@@ -197,25 +251,32 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
         const HistoryClass c = class_of[j.history[r]];
         const bool opening = date < first || c == kOpening;
         const bool closing = !opening && c == kClosing;
-        const std::int64_t cents = j.cents(r);
-
-        // 4.2 and 4.3: the debit leg adds, the credit leg subtracts from
-        // the opening balance or adds to the credits.
-        if (const std::uint32_t recno = row_of[j.debit[r]]; recno != 0) {
-            if (opening) leg(kSaldo, recno, cents);
-            else if (!(closing && result_nature[recno])) leg(kDebito, recno, cents);
-        }
-        if (const std::uint32_t recno = row_of[j.credit[r]]; recno != 0) {
-            if (opening) leg(kSaldo, recno, -cents);
-            else if (!(closing && result_nature[recno])) leg(kCredito, recno, cents);
-        }
+        // 4.2 and 4.3
+        route_legs<false>(j, r, row_of, result_nature, opening, closing, j.cents(r), leg);
     };
+    // The planned periods' legs, summed in one walk by the first of them,
+    // serve while the rows, the journal and the history codes they were
+    // summed with are those of this period.
+    const bool planned = kept.periods_.size() > 1 && (!reuse || &j == columns) &&
+                         std::find(kept.periods_.begin(), kept.periods_.end(), std::pair{start, end}) !=
+                             kept.periods_.end();
+    if (planned && (!kept.period_sums_ || kept.opening_codes_ != opening_codes || kept.closing_codes_ != closing_codes)) {
+        kept.period_sums_ = std::make_unique<PeriodSums>(
+            sum_periods(run, j, kept.periods_, sums.size(), row_of, result_nature, class_of));
+        kept.opening_codes_ = opening_codes;
+        kept.closing_codes_ = closing_codes;
+    }
     // A long journal is summed by helper threads, a stretch each, when no
     // partial sum of any row, in any order of its legs, can leave the
     // fields; otherwise line by line in record order, each sum checked
     // after every addition.
     StretchSums ahead;
-    if (sum_ahead(run, j.size(), 3, sums.size(), legs, ahead) && within_fields(ahead)) {
+    if (planned && kept.period_sums_->within(static_cast<std::uint64_t>(-kLeastCents))) {
+        for (std::uint32_t recno = 1; recno < sums.size(); ++recno) {
+            const PeriodSums::Sums p = kept.period_sums_->of(start, end, recno);
+            sums[recno] = {p.opening, p.debit, p.credit};
+        }
+    } else if (sum_ahead(run, j.size(), 3, sums.size(), legs, ahead) && within_fields(ahead)) {
         for (std::uint32_t recno = 1; recno < sums.size(); ++recno)
             for (const Sum k : {kSaldo, kDebito, kCredito}) sums[recno].*kSumOf[k] = ahead.net(k, recno);
     } else {

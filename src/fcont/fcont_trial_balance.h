@@ -5,9 +5,12 @@
 // summed over it.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/date.h"
+#include "fcont/period_sums.h"
 #include "run/run.h"
 #include "table/table.h"
 
@@ -24,6 +27,12 @@ public:
     FcontChart();
     ~FcontChart();
 
+    // The periods whose trial balances follow, first and last day each: with
+    // more than one, the first trial balance sums the journal's legs for all
+    // of them in one walk, which the later ones take while what it was
+    // worked out from holds.
+    void plan(std::vector<std::pair<Date, Date>> periods);
+
 private:
     friend void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept);
     std::unique_ptr<table::Table> rows_;
@@ -34,6 +43,9 @@ private:
     std::uint64_t journal_changes_ = 0;
     const JournalColumns* columns_ = nullptr;
     std::size_t accounts_ = 0;
+    std::vector<std::pair<Date, Date>> periods_;
+    std::unique_ptr<PeriodSums> period_sums_;  // made with the rows above and the codes below
+    std::string opening_codes_, closing_codes_;
 };
 
 // Rebuilds BALAN for the period start..end from the chart and the journal

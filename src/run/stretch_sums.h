@@ -59,31 +59,44 @@ private:
     std::vector<char> touched_;
 };
 
-// The legs of positions 0 to n-1, post(i, add) giving position i's legs to
-// add(sum, row, cents), summed into `total` (`sums` sums of `rows` rows) by
-// helper threads, a stretch each, for a walk of Settings::helpers_from_lines
-// positions or more; false, and nothing summed, for a shorter walk or
-// where no helper can run.
-template <class Post>
-bool sum_ahead(Run& run, std::size_t n, std::size_t sums, std::size_t rows, const Post& post, StretchSums& total) {
+// Positions 0 to n-1 posted by helper threads, a stretch each, for a walk
+// of Settings::helpers_from_lines positions or more: each stretch into sums
+// of its own, which `size(sums)` makes zero on the stretch's thread (so
+// that their fresh pages are faulted side by side), `post(i, sums)` posting
+// position i; the stretches' sums are then added into `total` in stretch
+// order (`Sums::add(const Sums&)`). False, and nothing posted, for a
+// shorter walk or where no helper can run.
+template <class Sums, class Size, class Post>
+bool stretches_ahead(Run& run, std::size_t n, const Size& size, const Post& post, Sums& total) {
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
-    if (threads == 0 || sums == 0 || n < run.st.settings.helpers_from_lines) return false;
-    // A stretch a thread, each into zero sums of its own, which the thread
-    // sizes itself so that their fresh pages are faulted side by side: with
-    // as many slots as items, every slot holds one item.
-    std::vector<StretchSums> stretches(threads);
+    if (threads == 0 || n < run.st.settings.helpers_from_lines) return false;
+    // With as many slots as items, every slot holds one item.
+    std::vector<Sums> stretches(threads);
     OrderedWork work(run.helpers, threads, threads, threads, [&](std::size_t i, std::size_t slot) {
-        StretchSums& s = stretches[slot];
-        s.size(sums, rows);
+        Sums& s = stretches[slot];
+        size(s);
         const std::size_t to = n * (i + 1) / threads;
-        for (std::size_t p = n * i / threads; p < to; ++p)
-            post(p, [&](std::size_t sum, std::uint32_t row, std::int64_t cents) { s.add(sum, row, cents); });
+        for (std::size_t p = n * i / threads; p < to; ++p) post(p, s);
     });
     // The first stretch's sums become the total, so its room, faulted in
     // on its thread, serves again.
     total = std::move(stretches[work.take(0)]);
     for (std::size_t i = 1; i < threads; ++i) total.add(stretches[work.take(i)]);
     return true;
+}
+
+// The legs of positions 0 to n-1, post(i, add) giving position i's legs to
+// add(sum, row, cents), summed into `total` (`sums` sums of `rows` rows) by
+// helper threads as stretches_ahead posts them.
+template <class Post>
+bool sum_ahead(Run& run, std::size_t n, std::size_t sums, std::size_t rows, const Post& post, StretchSums& total) {
+    if (sums == 0) return false;
+    return stretches_ahead(
+        run, n, [&](StretchSums& s) { s.size(sums, rows); },
+        [&](std::size_t p, StretchSums& s) {
+            post(p, [&](std::size_t sum, std::uint32_t row, std::int64_t cents) { s.add(sum, row, cents); });
+        },
+        total);
 }
 
 }  // namespace sped

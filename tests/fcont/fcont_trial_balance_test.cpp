@@ -141,6 +141,31 @@ TEST(FcontTrialBalance, EveryQuarterFindsTheRowsOfTheLegs) {
               }));
 }
 
+// A closing leg on a result row is left out of its own quarter but counts,
+// as every earlier leg does, in the opening balance of the quarters after
+// it; an opening entry inside a quarter goes to that quarter's opening
+// balance. A row whose legs come to zero in a quarter is left out of it.
+TEST(FcontTrialBalance, LaterQuartersTakeEveryEarlierLegIntoTheOpeningBalance) {
+    FcontExport e;
+    e.assessment = "T";
+    e.chart = {"1|CAIXA|A||1||01|01012019", "3|LUCROS|A||1||03|01012019", "4|RECEITAS|A||1||04|01012019"};
+    e.journal = {"1|10012019|1|4||100,00|regular", "2|31032019|4|3|002|100,00|closing entry",
+                 "3|15052019|3|1|001|30,00|opening entry"};
+    const std::vector<std::string> later = {"|I155|1||70,00|D|0,00|0,00|70,00|D|",
+                                            "|I155|3||70,00|C|0,00|0,00|70,00|C|"};
+    const std::vector<std::string> expected = {
+        "|I150|01012019|31032019|", "|I155|1||0,00||100,00|0,00|100,00|D|", "|I155|3||0,00||0,00|100,00|100,00|C|",
+        "|I150|01042019|30062019|", later[0], later[1],
+        "|I150|01072019|30092019|", later[0], later[1],
+        "|I150|01102019|31122019|", later[0], later[1],
+        "|I355|4||100,00|C|",
+    };
+    Settings helpers;
+    helpers.helpers_from_lines = 1;
+    for (const Settings& settings : {Settings{}, helpers})
+        EXPECT_EQ(lines_of(convert_in_process(e.text(), settings).output, {"I150", "I155", "I355"}), expected);
+}
+
 // The legs summed by helper threads, a stretch each, give every quarter the
 // sums of the walk line by line. A row whose legs could, in another order,
 // take a sum out of its field is summed line by line: it keeps its sums when
