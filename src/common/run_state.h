@@ -39,13 +39,14 @@ struct Settings {
     int epoch = 1950;                                      // current year at start minus 50
     const CodePage* code_page = &CodePage::byte_order_page();
     // Helper threads work ahead of the import of an export of this many
-    // bytes and of the walks over this many raw or journal lines, where
-    // they pay for their memory and start-up.
+    // bytes, and sum stretches of the walks that post this many journal
+    // lines, where they pay for their memory and start-up.
     std::size_t helpers_from_bytes = std::size_t{4} << 20;
     std::size_t helpers_from_lines = 262144;
-    // The parse's look-ahead pays from fewer lines: it is what the parse
-    // waits for, and it halves the parse of an export of 100,000 lines.
-    std::size_t lookahead_from_lines = 65536;
+    // Helper threads that read or write ahead of a walk pay from fewer
+    // lines: the parse's look-ahead, the journal check's stretches and the
+    // writers' lines ahead, from this many raw or journal lines.
+    std::size_t ahead_from_lines = 65536;
 };
 
 struct RunState {

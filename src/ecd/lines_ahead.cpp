@@ -13,7 +13,7 @@ constexpr unsigned kLinesAheadHelpers = kMostHelpers + 2;
 
 LinesAhead::LinesAhead(Run& run, std::size_t journal_lines)
     : run_(run),
-      threads_(journal_lines >= run.st.settings.helpers_from_lines ? OrderedWork::threads_for(kLinesAheadHelpers) : 0),
+      threads_(journal_lines >= run.st.settings.ahead_from_lines ? OrderedWork::threads_for(kLinesAheadHelpers) : 0),
       slots_(2 * static_cast<std::size_t>(threads_) + 2) {}
 
 void LinesAhead::write(const TableDef& target, std::size_t n,

@@ -39,7 +39,7 @@ private:
 class LinesAhead {
 public:
     // Helper threads when the journal has `journal_lines` or more
-    // (Settings::helpers_from_lines).
+    // (Settings::ahead_from_lines).
     LinesAhead(Run& run, std::size_t journal_lines);
 
     // Result slots of the batches in hand at once; make() is told its slot,

@@ -77,7 +77,7 @@ void VERIST000(Run& run) {
     if (file) parser.derive_journal(file, columns, most);
     g.warm_reserved(warmer);
     parser.warm_reserved(warmer);
-    const bool helpers = most >= run.st.settings.lookahead_from_lines;
+    const bool helpers = most >= run.st.settings.ahead_from_lines;
     if (most >= kWarmFrom) warmer.start(most, most / 16, static_cast<std::size_t>(warm_step(most)));
     arq.go_top();
     ESBARRA(run, 0);

@@ -259,7 +259,7 @@ void VERIFICA_G(Run& run) {
     const std::size_t rows = columns.size();
     const unsigned threads = OrderedWork::threads_for(kMostHelpers);
     const std::vector<std::size_t> starts =
-        threads > 0 && rows >= run.st.settings.helpers_from_lines && entry_number.type == FieldType::Number
+        threads > 0 && rows >= run.st.settings.ahead_from_lines && entry_number.type == FieldType::Number
             ? stretch_starts(columns, threads)
             : std::vector<std::size_t>{};
 

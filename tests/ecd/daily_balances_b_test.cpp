@@ -167,6 +167,7 @@ TEST(BookBDays, DaysOnHelperThreadsAsOneAfterAnother) {
     auto month = [](std::size_t helpers_from) {
         MonthRun f;
         f.run.st.settings.helpers_from_lines = helpers_from;
+        f.run.st.settings.ahead_from_lines = helpers_from;
         f.account("1", "S");
         for (int a = 1; a <= 12; ++a) f.account("111" + std::to_string(10 + a), "A", "1", "2");
         f.history("900", "ABERTURA");

@@ -194,6 +194,7 @@ TEST(BookGDiary, ALongMonthOnHelperThreads) {
         MonthRun f;
         march(f);
         f.run.st.settings.helpers_from_lines = helpers_from;
+        f.run.st.settings.ahead_from_lines = helpers_from;
         for (int t = 0; t < kTriples; ++t) {
             const Date d = ymd(2019, 3, t % 28 + 1);
             const double a = t % 50 + 0.25;

@@ -15,7 +15,7 @@ Settings test_settings() {
     // parse, which must store what a walk on one thread stores.
     s.helpers_from_bytes = 1;
     s.helpers_from_lines = 1;
-    s.lookahead_from_lines = 1;
+    s.ahead_from_lines = 1;
     return s;
 }
 

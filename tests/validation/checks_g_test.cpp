@@ -241,7 +241,7 @@ TEST(VerificaG, OnHelperThreadsAsInOnePass) {
     };
     auto check = [](std::size_t helpers_from) {
         CheckRun r;
-        r.run.st.settings.helpers_from_lines = helpers_from;
+        r.run.st.settings.ahead_from_lines = helpers_from;
         chart(r);
         double at = 10;
         // Two lines of a day before, so that the thirds of the journal fall
