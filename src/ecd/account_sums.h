@@ -3,12 +3,12 @@
 // (the trial balance BALAN, the statement accounts DBJ150): each account
 // code of the journal resolved once to the table's row, and the sums of
 // an amount field kept per row in whole cents, which is what the field
-// stores after every addition (see cents_sum.h).
+// stores after every addition (see run/cents_field.h).
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "ecd/cents_sum.h"
+#include "run/cents_field.h"
 #include "run/journal_columns.h"
 #include "table/table.h"
 

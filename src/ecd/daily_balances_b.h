@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "ecd/cents_sum.h"
+#include "run/cents_field.h"
 
 #include "common/date.h"
 #include "run/run.h"

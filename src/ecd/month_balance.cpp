@@ -6,7 +6,7 @@
 #include "common/tables.h"
 #include "common/text.h"
 #include "ecd/balan_chart.h"
-#include "ecd/cents_sum.h"
+#include "run/cents_field.h"
 #include "ecd/journal_posting.h"
 #include "ecd/month_postings.h"
 #include "ecd/roll_up.h"

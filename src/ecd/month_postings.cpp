@@ -9,7 +9,7 @@
 #include "ecd/account_sums.h"
 #include "ecd/balan_chart.h"
 #include "ecd/bar_steps.h"
-#include "ecd/cents_sum.h"
+#include "run/cents_field.h"
 #include "ecd/posting_ahead.h"
 #include "run/journal_columns.h"
 

@@ -12,6 +12,7 @@
 #include "records/format.h"
 #include "records/line_append.h"
 #include "records/record.h"
+#include "run/cents_field.h"
 #include "run/journal_columns.h"
 #include "run/stretch_sums.h"
 
@@ -117,14 +118,15 @@ struct BalanFields {
           saldo(t.field("saldo")), debito_b(t.field("debito_b")), credito_b(t.field("credito_b")) {}
 };
 
-// The final balance saldo + debito_b - credito_b of BALAN's current row,
-// brought to whole cents so that amounts that cancel give zero. The fields
-// hold two decimals, so the sum is taken exactly in cents: the value that
-// rounding the sum of the three amounts to two decimals gives.
-double final_balance(const table::Table& balan, const BalanFields& b) {
-    return amount_of(cents_of(balan.number(b.saldo)) + cents_of(balan.number(b.debito_b)) -
-                     cents_of(balan.number(b.credito_b)));
-}
+// The final balance saldo + debito_b - credito_b of a row, brought to whole
+// cents so that amounts that cancel give zero. The fields hold two
+// decimals, so the sum is taken exactly in cents: the value that rounding
+// the sum of the three amounts to two decimals gives.
+double final_balance(const RowSums& row) { return amount_of(row.saldo + row.debito - row.credito); }
+
+// The lines a row's nature gives it: an I155 for the natures 01, 02 and 03,
+// an I355 for every nature but those and 09.
+enum NatureLine : char { kNoLine, kI155, kI355 };
 
 // The BALAN of the previous period is dropped without writing its file:
 // creating the table afresh replaces that file at once. A table of another
@@ -192,17 +194,25 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
     // Whether a row's nature is "04" or above in text order; closing legs
     // on such rows are ignored.
     std::vector<RowSums> sums(static_cast<std::size_t>(balan.count()) + 1);
+    // Which lines a row's nature gives it in steps 8 and 10 is worked out
+    // here too, once per chart row.
     std::vector<char> result_nature;
-    std::string nature;
+    std::vector<char> nature_line;
     if (reuse) {
         result_nature = kept.result_nature_;
+        nature_line = kept.nature_line_;
     } else {
+        std::string nature;
         result_nature.assign(sums.size(), 0);
+        nature_line.assign(sums.size(), kNoLine);
         for (long r = 1; r <= balan.count(); ++r) {
             balan.go_to(r);
             nature.clear();
             balan.append_padded(b.natureza, nature);
             result_nature[static_cast<std::size_t>(r)] = greater_equal(nature, "04", cp) ? 1 : 0;
+            nature_line[static_cast<std::size_t>(r)] = part_of(nature, "01*02*03")      ? kI155
+                                                       : !part_of(nature, "01*02*03*09") ? kI355
+                                                                                          : kNoLine;
         }
     }
 
@@ -227,6 +237,7 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
         kept.rows_ = std::make_unique<table::Table>(balan.def(), cp);
         kept.rows_->import_rows(balan);
         kept.result_nature_ = result_nature;
+        kept.nature_line_ = nature_line;
         kept.row_of_ = row_of;
         kept.chart_ = chart_before;
         kept.journal_ = &journal;
@@ -287,7 +298,12 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
             });
     }
 
-    // 5. The sums into their fields; rows zero by themselves deleted.
+    // 5. The sums into their fields; rows zero by themselves deleted. The
+    // rows kept are noted in record order: after the pack, record i is the
+    // i-th of them, and its fields hold its sums as they are in cents.
+    std::vector<std::uint32_t> kept_row;
+    const CentsField saldo_field(balan.field_def(b.saldo)), debito_field(balan.field_def(b.debito_b)),
+        credito_field(balan.field_def(b.credito_b));
     for (long r = 1; r <= balan.count(); ++r) {
         const RowSums& row = sums[static_cast<std::size_t>(r)];
         balan.go_to(r);
@@ -295,12 +311,14 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
             balan.mark_deleted();
             continue;
         }
-        balan.set(b.saldo, amount_of(row.saldo));
-        balan.set(b.debito_b, amount_of(row.debito));
-        balan.set(b.credito_b, amount_of(row.credito));
+        saldo_field.write(balan, b.saldo, row.saldo);
+        debito_field.write(balan, b.debito_b, row.debito);
+        credito_field.write(balan, b.credito_b, row.credito);
+        kept_row.push_back(static_cast<std::uint32_t>(r));
     }
     balan.pack();
     balan.go_top();
+    const auto row_before_pack = [&] { return kept_row[static_cast<std::size_t>(balan.recno()) - 1]; };
 
     // 6.
     if (balan.count() == 0) return;
@@ -314,13 +332,13 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
     // 8. I155 for the natures 01, 02 and 03.
     AmountText opening_text, debit_text, credit_text, final_text;
     for (balan.go_top(); !balan.eof(); balan.skip()) {
-        nature.clear();
-        balan.append_padded(b.natureza, nature);
-        if (!part_of(nature, "01*02*03")) continue;
-        const double saldo = balan.number(b.saldo);
-        const double debito = balan.number(b.debito_b);
-        const double credito = balan.number(b.credito_b);
-        const double balance = final_balance(balan, b);
+        const std::uint32_t r = row_before_pack();
+        if (nature_line[r] != kI155) continue;
+        const RowSums& row = sums[r];
+        const double saldo = amount_of(row.saldo);
+        const double debito = amount_of(row.debito);
+        const double credito = amount_of(row.credito);
+        const double balance = final_balance(row);
         const std::string_view opening_sign = saldo > 0 ? "D" : saldo < 0 ? "C" : "";
         ANEXA78(run, rec.build("I155", {trim(balan.text(b.conta)), "", masc_val(saldo, opening_text), opening_sign,
                                         masc_val(debito, debit_text), masc_val(credito, credit_text),
@@ -332,10 +350,9 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
 
     // 10. I355 for every nature but 01, 02, 03 and 09, zero balances too.
     for (balan.go_top(); !balan.eof(); balan.skip()) {
-        nature.clear();
-        balan.append_padded(b.natureza, nature);
-        if (part_of(nature, "01*02*03*09")) continue;
-        const double balance = final_balance(balan, b);
+        const std::uint32_t r = row_before_pack();
+        if (nature_line[r] != kI355) continue;
+        const double balance = final_balance(sums[r]);
         ANEXA350(run, rec.build("I355", {trim(balan.text(b.conta)), "", masc_val(balance, final_text),
                                          FTIPOSALDO(balance)}));
     }

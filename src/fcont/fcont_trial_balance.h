@@ -37,6 +37,7 @@ private:
     friend void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept);
     std::unique_ptr<table::Table> rows_;
     std::vector<char> result_nature_;     // by BALAN record number
+    std::vector<char> nature_line_;       // by BALAN record number: the lines its nature gives it
     std::vector<std::uint32_t> row_of_;   // by journal account id
     table::TableStamp chart_;
     const table::Table* journal_ = nullptr;

@@ -10,7 +10,7 @@
 
 #include "common/failure.h"
 #include "common/table_def.h"
-#include "ecd/cents_sum.h"
+#include "run/cents_field.h"
 #include "table/field_rules.h"
 
 namespace sped {

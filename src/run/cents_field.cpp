@@ -1,4 +1,4 @@
-#include "ecd/cents_sum.h"
+#include "run/cents_field.h"
 
 #include "common/failure.h"
 
