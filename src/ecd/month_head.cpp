@@ -1,14 +1,18 @@
 #include "ecd/month_head.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/tables.h"
 #include "common/text.h"
+#include "ecd/lines_ahead.h"
 #include "ecd/month_balance.h"
 #include "ecd/trial_balance.h"
 #include "records/format.h"
 #include "records/line_append.h"
 #include "records/record.h"
+#include "run/journal_columns.h"
 
 namespace sped {
 
@@ -23,6 +27,9 @@ struct BalanFields {
           credito(t.field("credito_b")) {}
     table::Field conta, tipo, saldo, debito, credito;
 };
+
+// The month's I155 lines are built this many rows a batch.
+constexpr std::size_t kI155RowsABatch = 256;
 
 bool all_zero(const table::Table& t, const BalanFields& f) {
     return t.number(f.saldo) == 0 && t.number(f.debito) == 0 && t.number(f.credito) == 0;
@@ -62,15 +69,28 @@ void write_month_head(Run& run, MonthBook book) {
                             balan.number(f.credito)});
     }
 
-    // I155 for every analytic account left, in code order.
-    AmountText opening, debit, credit, closing;
-    for (const MonthBalanceRow& row : rows) {
-        if (row.tipo != "A") continue;
-        const double final_balance = row.saldo + row.debito - row.credito;
-        ANEXAI_150(run, rec.build("I155", {trim(row.conta), "", masc_val(row.saldo, opening), FTIPOSALDO(row.saldo),
-                                           masc_val(row.debito, debit), masc_val(row.credito, credit),
-                                           masc_val(final_balance, closing), FTIPOSALDO(final_balance)}));
-    }
+    // I155 for every analytic account left, in code order: built in
+    // batches of rows, on helper threads for a large book, and appended in
+    // order. BALAN, whose texts the rows show, stays as it is meanwhile.
+    struct Texts {
+        AmountText opening, debit, credit, closing;
+    };
+    LinesAhead ahead(run, journal_columns(run).size());
+    std::vector<Texts> texts(ahead.slots());
+    const std::size_t batches = (rows.size() + kI155RowsABatch - 1) / kI155RowsABatch;
+    ahead.write(tables::SPI_150, batches, [&](std::size_t batch, std::size_t slot, LineBatch& out) {
+        Texts& t = texts[slot];
+        const std::size_t end = std::min(rows.size(), (batch + 1) * kI155RowsABatch);
+        for (std::size_t i = batch * kI155RowsABatch; i < end; ++i) {
+            const MonthBalanceRow& row = rows[i];
+            if (row.tipo != "A") continue;
+            const double final_balance = row.saldo + row.debito - row.credito;
+            out.add_record(rec, "I155",
+                           {trim(row.conta), "", masc_val(row.saldo, t.opening), FTIPOSALDO(row.saldo),
+                            masc_val(row.debito, t.debit), masc_val(row.credito, t.credit),
+                            masc_val(final_balance, t.closing), FTIPOSALDO(final_balance)});
+        }
+    });
 }
 
 }  // namespace sped

@@ -91,5 +91,31 @@ TEST(MonthHead, ZeroRowsRemovedBeforeThePruning) {
     }
 }
 
+// A month of many accounts has its I155 lines built in batches, on helper
+// threads for a large book: the same lines in code order either way.
+TEST(MonthHead, ManyAccountsOnHelperThreadsAsOnOne) {
+    for (const bool book_g : {true, false}) {
+        SCOPED_TRACE(book_g ? "book G" : "book B");
+        auto month = [book_g](std::size_t ahead_from) {
+            MonthRun f;
+            f.run.st.settings.ahead_from_lines = ahead_from;
+            f.account("1", "S");
+            f.account("2", "S");
+            f.account("29999", "A", "2", "2");
+            for (int a = 0; a < 700; ++a) f.account(std::to_string(10000 + a), "A", "1", "2");
+            f.period(ymd(2019, 3, 1), ymd(2019, 3, 31));
+            for (int a = 0; a < 700; ++a) f.line(a + 1, ymd(2019, 3, a % 28 + 1), std::to_string(10000 + a), "29999", a + 1);
+            book_g ? f.run_g() : f.run_b();
+            return f.store({"I155"});
+        };
+        const std::vector<std::string> one = month(std::size_t{1} << 30);
+        ASSERT_EQ(one.size(), 701u);
+        EXPECT_EQ(one.front(), "|I155|10000||0,00|D|1,00|0,00|1,00|D|");
+        EXPECT_EQ(one[699], "|I155|10699||0,00|D|700,00|0,00|700,00|D|");
+        EXPECT_EQ(one.back(), "|I155|29999||0,00|D|0,00|245350,00|245350,00|C|");
+        EXPECT_EQ(month(1), one);
+    }
+}
+
 }  // namespace
 }  // namespace sped::test
