@@ -105,15 +105,23 @@ std::size_t OrderedWork::take(std::size_t item) {
     }
     std::unique_lock<std::mutex> lock(mutex_);
     // Moving on frees the slots of the items before this one, for the
-    // threads that wait for one.
-    const bool freed = item > taking_ && waiting_threads_ > 0;
+    // threads that wait for one: each freed slot lets one more item go, so
+    // one waiting thread is woken for each rather than all of them, and
+    // after the lock is let go when the item is done already.
+    const std::size_t wakes = item > taking_ ? std::min<std::size_t>(item - taking_, waiting_threads_) : 0;
     taking_ = item;
-    if (freed) moved_.notify_all();
-    if (worked_[slot] != item + 1) {
-        taker_waiting_ = true;
-        done_.wait(lock, [&] { return worked_[slot] == item + 1; });
-        taker_waiting_ = false;
+    const auto wake = [&] {
+        for (std::size_t k = 0; k < wakes; ++k) moved_.notify_one();
+    };
+    if (worked_[slot] == item + 1) {
+        lock.unlock();
+        wake();
+        return slot;
     }
+    wake();
+    taker_waiting_ = true;
+    done_.wait(lock, [&] { return worked_[slot] == item + 1; });
+    taker_waiting_ = false;
     return slot;
 }
 
