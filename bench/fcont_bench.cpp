@@ -21,6 +21,7 @@
 #include "app/run_order.h"
 #include "bench_support.h"
 #include "common/tables.h"
+#include "records/line_append.h"
 #include "export_generator.h"
 #include "fcont/fcont_writer.h"
 #include "input/loading.h"
@@ -104,11 +105,15 @@ void time_writer() {
     f.writer_cpu = cpu_seconds() - c0;
     f.peak_writer = peak_of_self();
 
-    sped::table::Table& store = run.ws.area(sped::tables::SPEDF.area);
-    f.lines = store.count();
-    store.go_bottom();
-    std::string buf;
-    f.complete = store.joined_text(buf) == "|9999|" + std::to_string(f.lines) + "|" ? 1 : 0;
+    // The writer's lines are in the line store's buffer while one holds
+    // them, else in its table.
+    std::string last;
+    f.lines = 0;
+    sped::each_stored_line(run, sped::tables::SPEDF, [&](std::string_view line) {
+        ++f.lines;
+        last.assign(line);
+    });
+    f.complete = last == "|9999|" + std::to_string(f.lines) + "|" ? 1 : 0;
 
     std::ofstream(kFigures) << f.checks_wall << ' ' << f.writer_wall << ' ' << f.writer_cpu << ' '
                             << f.columns_wall << ' ' << f.peak_checks << ' ' << f.peak_writer << ' '
