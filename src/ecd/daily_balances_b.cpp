@@ -151,6 +151,14 @@ bool DailyChart::holds(Run& run) const {
            run.st.HPIMPLANTA.get("HPIMPLANTA") == opening_;
 }
 
+std::vector<DaySums> DailyChart::take_slot_sums(std::size_t slots, std::size_t rows) {
+    std::vector<DaySums> sums = std::move(slot_sums_);
+    slot_sums_.clear();
+    if (sums.size() != slots || (!sums.empty() && sums.front().is_posted.size() != rows))
+        sums.assign(slots, DaySums(rows));
+    return sums;
+}
+
 void DailyChart::keep(Run& run, const table::Table& baldia, const DailyBalances& days) {
     const JournalColumns* columns = run.journal.columns.get();
     if (columns == nullptr || &journal_columns(run) != columns) {
@@ -325,7 +333,11 @@ void B_FREGISTROI(Run& run) {
     // into the sums of its slot. The window shows each day just before its
     // lines are appended, as the day's pass would.
     DaySums& sums = days.sums;
-    std::vector<DaySums> slot_sums(ahead.slots(), DaySums(sums.is_posted.size()));
+    // The slots' sums are those of the month part before, while the month
+    // loop keeps them: their room is already touched.
+    DailyChart* kept = run.daily_chart.get();
+    std::vector<DaySums> slot_sums = kept ? kept->take_slot_sums(ahead.slots(), sums.is_posted.size())
+                                          : std::vector<DaySums>(ahead.slots(), DaySums(sums.is_posted.size()));
     std::vector<records::RecordBuilder> builders(ahead.slots(), records::RecordBuilder(run));
     long entered = -1, shown = -1;  // the last day whose showing began, and ended
     try {
@@ -372,12 +384,16 @@ void B_FREGISTROI(Run& run) {
     // every row an earlier day named.
     for (DaySums& s : slot_sums) {
         reset_day(s);
-        for (long r : s.reset)
+        for (long r : s.reset) {
             if (!sums.is_reset[r - 1]) {
                 sums.is_reset[r - 1] = 1;
                 sums.reset.push_back(r);
             }
+            s.is_reset[r - 1] = 0;
+        }
+        s.reset.clear();
     }
+    if (kept) kept->give_back(std::move(slot_sums));
     if (n > 0) sum_day(j, days, sums, day_at(n - 1));
     days.write_into_table();
 }

@@ -94,6 +94,12 @@ public:
     // worked out from them.
     void keep(Run& run, const table::Table& baldia, const DailyBalances& days);
 
+    // Zero day sums of `rows` rows for each of `slots` helper slots: those a
+    // month part gave back, when they fit, else fresh ones. A month part
+    // gives them back with every row zero, none posted or reset.
+    std::vector<DaySums> take_slot_sums(std::size_t slots, std::size_t rows);
+    void give_back(std::vector<DaySums> sums) { slot_sums_ = std::move(sums); }
+
 private:
     friend struct DailyBalances;
     friend DailyBalances B_BALINICIA(Run& run);
@@ -106,6 +112,7 @@ private:
     const JournalColumns* columns_ = nullptr;
     std::size_t accounts_ = 0, histories_ = 0;
     std::string opening_;
+    std::vector<DaySums> slot_sums_;
 };
 
 

@@ -205,5 +205,40 @@ TEST(BookBDays, DaysOnHelperThreadsAsOneAfterAnother) {
     }
 }
 
+// The helper slots' day sums serve the next month part too: what a slot
+// summed in February must be gone in March, where other accounts move.
+TEST(BookBDays, HelperSlotsStartEveryMonthPartAfresh) {
+    auto months = [](std::size_t helpers_from) {
+        MonthRun f;
+        f.run.st.settings.helpers_from_lines = helpers_from;
+        f.run.st.settings.ahead_from_lines = helpers_from;
+        f.account("1", "S");
+        for (int a = 1; a <= 8; ++a) f.account("111" + std::to_string(10 + a), "A", "1", "2");  // 11111 to 11118
+        f.period(ymd(2019, 2, 1), ymd(2019, 3, 31));
+        for (int k = 0; k < 200; ++k) {
+            const bool february = k < 100;
+            const int day = k % 28 + 1;
+            // February posts accounts 11111 to 11114, March 11115 to 11118.
+            const int first = february ? 11 : 15;
+            const std::string debit = "111" + std::to_string(first + k % 4);
+            const std::string credit = "111" + std::to_string(first + (k + 1) % 4);
+            f.line(k + 1, ymd(2019, february ? 2 : 3, day), debit, credit, k + 0.25);
+        }
+        f.run_b();
+        return f.store({"I3"});
+    };
+    const std::vector<std::string> one = months(std::size_t{1} << 30);
+    EXPECT_EQ(months(1), one);
+    // No March day names an account of February.
+    bool march = false;
+    for (const std::string& line : one) {
+        march = march || line.rfind("|I300|01032019|", 0) == 0;
+        if (march)
+            for (const char* february_account : {"|11111|", "|11112|", "|11113|", "|11114|"})
+                EXPECT_EQ(line.find(february_account), std::string::npos) << line;
+    }
+    EXPECT_TRUE(march);
+}
+
 }  // namespace
 }  // namespace sped::test
