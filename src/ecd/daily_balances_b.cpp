@@ -87,8 +87,8 @@ void DailyBalances::write_into_table() {
     for (long r : sums.reset) {
         if (sums.is_posted[r - 1]) continue;
         t.go_to(r);
-        t.set(debito_b, 0.0);
-        t.set(credito_b, 0.0);
+        debit_cents.write(t, debito_b, 0);
+        credit_cents.write(t, credito_b, 0);
     }
     for (long r : sums.posted) {
         t.go_to(r);
