@@ -106,6 +106,7 @@ public:
     bool use_index_ = false;
     std::uint32_t cur_ = 0;        // record number; 0 at the end of table
     std::size_t place_ = kNoPlace; // the current record's place in index order, when known
+    std::size_t left_place_ = kNoPlace;  // the place a seek that found its key moved from
     bool bof_ = false;
     bool found_ = false;
     std::uint64_t changes_ = 0;    // rows appended, rewritten, marked, packed or zapped
@@ -129,8 +130,14 @@ public:
     std::size_t place() {
         if (cur_ == 0) return count();
         if (!ordered()) return cur_ - 1;
-        if (place_ >= index_->size() || index_->recno_at(place_) != cur_)
-            place_ = index_->position(cur_);
+        if (place_ >= index_->size() || index_->recno_at(place_) != cur_) {
+            // A walk that sought another row and went back to its own finds
+            // its place where the seek took it from, without a search.
+            if (left_place_ < index_->size() && index_->recno_at(left_place_) == cur_)
+                place_ = left_place_;
+            else
+                place_ = index_->position(cur_);
+        }
         return place_;
     }
 
@@ -562,6 +569,7 @@ bool settle_seek(TableStore& s, std::size_t p, bool hit) {
     s.found_ = hit;
     if (hit) {
         s.cur_ = s.index_->recno_at(p);
+        s.left_place_ = s.place_;
         s.place_ = p;
     } else {
         s.cur_ = 0;

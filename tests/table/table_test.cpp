@@ -380,6 +380,28 @@ TEST_F(TableTest, IndexOrdersByKeyThenRecordNumber) {
     EXPECT_EQ(walk(), (std::vector<long>{1, 2, 3, 4, 5, 6}));
 }
 
+// A walk in index order that seeks another row and goes back to its own
+// goes on from its own place, among equal keys too; after the index has
+// changed it still finds its place.
+TEST_F(TableTest, AWalkThatSeeksElsewhereGoesOnFromItsOwnRow) {
+    add_codes({"B", "A", "B", "C", "B"});
+    t.create_index("t_main", code);  // order 2, 1, 3, 5, 4
+    std::vector<long> seen;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const long current = t.recno();
+        seen.push_back(current);
+        EXPECT_TRUE(t.seek(current == 3 ? "A" : "B"));
+        t.go_to(current);
+    }
+    EXPECT_EQ(seen, (std::vector<long>{2, 1, 3, 5, 4}));
+    t.go_to(3);
+    EXPECT_TRUE(t.seek("C"));
+    add_codes({"A"});  // record 6, before the Bs
+    t.go_to(3);
+    t.skip();
+    EXPECT_EQ(t.recno(), 5);
+}
+
 TEST_F(TableTest, TextKeysCompareAsThePaddedField) {
     add_codes({"1.01.01", "1.01", "1.0", "1.01 x"});
     t.create_index("k", code);
