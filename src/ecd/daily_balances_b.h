@@ -18,9 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "run/cents_field.h"
-
 #include "common/date.h"
+#include "run/cents_field.h"
 #include "run/run.h"
 #include "table/table.h"
 

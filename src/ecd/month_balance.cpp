@@ -6,11 +6,11 @@
 #include "common/tables.h"
 #include "common/text.h"
 #include "ecd/balan_chart.h"
-#include "run/cents_field.h"
 #include "ecd/journal_posting.h"
 #include "ecd/month_postings.h"
 #include "ecd/roll_up.h"
 #include "ecd/zero_blocks.h"
+#include "run/cents_field.h"
 
 namespace sped {
 

@@ -9,8 +9,8 @@
 #include "ecd/account_sums.h"
 #include "ecd/balan_chart.h"
 #include "ecd/bar_steps.h"
-#include "run/cents_field.h"
 #include "ecd/posting_ahead.h"
+#include "run/cents_field.h"
 #include "run/journal_columns.h"
 
 namespace sped {

@@ -283,10 +283,9 @@ void FGERA_I150(Run& run, Date start, Date end, FcontChart& kept) {
     // after every addition.
     StretchSums ahead;
     if (planned && kept.period_sums_->within(static_cast<std::uint64_t>(-kLeastCents))) {
-        for (std::uint32_t recno = 1; recno < sums.size(); ++recno) {
-            const PeriodSums::Sums p = kept.period_sums_->of(start, end, recno);
+        kept.period_sums_->each_row(start, end, [&](std::uint32_t recno, const PeriodSums::Sums& p) {
             sums[recno] = {p.opening, p.debit, p.credit};
-        }
+        });
     } else if (sum_ahead(run, j.size(), 3, sums.size(), legs, ahead) && within_fields(ahead)) {
         for (std::uint32_t recno = 1; recno < sums.size(); ++recno)
             for (const Sum k : {kSaldo, kDebito, kCredito}) sums[recno].*kSumOf[k] = ahead.net(k, recno);
