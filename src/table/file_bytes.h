@@ -1,9 +1,8 @@
 #pragma once
-// The bytes of a whole file, read once: on Linux a plain file's whole huge
-// pages are copied from the system's file cache into huge pages, by several
-// threads when it is large, which is far faster than a first touch of each
-// page of a mapping; the rest is mapped. The bytes never move while the
-// object lives, so tables can keep views into them.
+// The bytes of a whole file, read once: on Linux a plain file is mapped
+// read-only with every page of it mapped at once from the system's file
+// cache; other files, and every file on Windows, are read whole. The bytes
+// never move while the object lives, so tables can keep views into them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,9 +31,8 @@ public:
     }
 
     // The reader is done, for now, with the bytes before `offset`: the
-    // memory of the whole huge pages before it may leave the process, the
-    // file's own pages taking their place. A later read of them brings them
-    // back from the file cache unchanged.
+    // whole pages before it may leave the process's memory. A later read of
+    // them brings them back from the file cache unchanged.
     void release_before(std::size_t offset) const { release_between(0, offset); }
 
     // The same for the pages from the one holding `from` up to those
@@ -46,10 +44,7 @@ private:
     FileBytes() = default;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    void* room_ = nullptr;       // the memory that holds a plain file's bytes
-    std::size_t room_size_ = 0;
-    std::size_t copied_ = 0;     // the bytes copied, the rest being mapped
-    int fd_ = -1;                // the plain file, for the pages given back
+    std::size_t mapped_ = 0;     // the length of a plain file's mapping, else 0
     std::string copy_;           // the bytes of another file
 };
 

@@ -25,7 +25,7 @@ std::string pattern(std::size_t n) {
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 TEST(FileBytes, ReadWholeAndUnchangedAfterTheirMemoryIsGivenBack) {
-    // Sizes around a page and a huge page, and a file that several threads read.
+    // Sizes around a page and a huge page, and a large file.
     for (std::size_t n : {std::size_t{1}, std::size_t{4095}, 2 * kMiB + 1, 5 * kMiB + 17, 37 * kMiB + 4093}) {
         test::TempDir dir;
         const std::string bytes = pattern(n);
