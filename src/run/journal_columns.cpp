@@ -11,39 +11,52 @@ namespace sped {
 
 namespace {
 
-// Eight bytes at a time: codes are short, and every journal line looks up three.
+// Eight bytes at a time: codes are short, and every journal line looks up
+// three. A text of eight bytes or more ends with its last eight bytes, read
+// whole even where they overlap the word before.
 std::uint64_t hash_text(std::string_view s) {
     std::uint64_t h = 0xcbf29ce484222325ull ^ s.size();
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        h = (h ^ w) * 0xff51afd7ed558ccdull;
-        h ^= h >> 32;
+    const char* p = s.data();
+    std::size_t n = s.size();
+    std::uint64_t w = 0;
+    if (n >= 8) {
+        for (; n > 8; p += 8, n -= 8) {
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        std::memcpy(&w, s.data() + s.size() - 8, 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) w = (w << 8) | static_cast<unsigned char>(p[i]);
     }
-    std::uint64_t tail = 0;
-    for (; i < s.size(); ++i) tail = (tail << 8) | static_cast<unsigned char>(s[i]);
-    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
-    return h ^ (h >> 29);
+    // Every byte of the last word reaches the low bits, which pick the slot.
+    h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
 }
+
+constexpr std::uint64_t kIdBits = 0xffffffffull;
+
+std::uint64_t tag_of(std::uint64_t hash) { return hash & ~kIdBits; }
 
 }  // namespace
 
 void CodeList::grow() {
-    std::vector<std::uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+    std::vector<std::uint64_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
     const std::size_t mask = slots.size() - 1;
-    for (std::uint32_t id = 0; id < starts_.size(); ++id) {
-        std::size_t at = hash_text(text(id)) & mask;
+    for (std::uint32_t id = 0; id < places_.size(); ++id) {
+        const std::uint64_t hash = hash_text(text(id));
+        std::size_t at = hash & mask;
         while (slots[at] != 0) at = (at + 1) & mask;
-        slots[at] = id + 1;
+        slots[at] = tag_of(hash) | (id + 1);
     }
     slots_ = std::move(slots);
 }
 
 void CodeList::clear() {
     bytes_.clear();
-    starts_.clear();
-    lengths_.clear();
+    places_.clear();
     std::fill(slots_.begin(), slots_.end(), 0);
 }
 
@@ -72,33 +85,35 @@ bool same_bytes(const char* a, const char* b, std::size_t n) {
 }
 }  // namespace
 
-std::size_t CodeList::slot_of(std::string_view s) const {
+std::size_t CodeList::slot_of(std::string_view s, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash_text(s) & mask;
-    for (; slots_[at] != 0; at = (at + 1) & mask) {
-        const std::uint32_t id = slots_[at] - 1;
-        if (lengths_[id] == s.size() && same_bytes(bytes_.data() + starts_[id], s.data(), s.size())) break;
+    const std::uint64_t tag = tag_of(hash);
+    std::size_t at = hash & mask;
+    for (std::uint64_t slot; (slot = slots_[at]) != 0; at = (at + 1) & mask) {
+        if (tag_of(slot) != tag) continue;
+        const Place& place = places_[(slot & kIdBits) - 1];
+        if (place.length == s.size() && same_bytes(bytes_.data() + place.start, s.data(), s.size())) break;
     }
     return at;
 }
 
 bool CodeList::find(std::string_view s, std::uint32_t& id) const {
     if (slots_.empty()) return false;
-    const std::uint32_t slot = slots_[slot_of(s)];
+    const std::uint64_t slot = slots_[slot_of(s, hash_text(s))];
     if (slot == 0) return false;
-    id = slot - 1;
+    id = static_cast<std::uint32_t>((slot & kIdBits) - 1);
     return true;
 }
 
 std::uint32_t CodeList::id_of(std::string_view s) {
-    if ((starts_.size() + 1) * 2 > slots_.size()) grow();
-    const std::size_t at = slot_of(s);
-    if (slots_[at] != 0) return slots_[at] - 1;
-    const auto id = static_cast<std::uint32_t>(starts_.size());
-    starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-    lengths_.push_back(static_cast<std::uint32_t>(s.size()));
+    if ((places_.size() + 1) * 2 > slots_.size()) grow();
+    const std::uint64_t hash = hash_text(s);
+    const std::size_t at = slot_of(s, hash);
+    if (slots_[at] != 0) return static_cast<std::uint32_t>((slots_[at] & kIdBits) - 1);
+    const auto id = static_cast<std::uint32_t>(places_.size());
+    places_.push_back(Place{static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(s.size())});
     bytes_.append(s);
-    slots_[at] = id + 1;
+    slots_[at] = tag_of(hash) | (id + 1);
     return id;
 }
 

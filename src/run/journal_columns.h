@@ -24,18 +24,24 @@ public:
     // The text's id, when the list has it.
     bool find(std::string_view text, std::uint32_t& id) const;
     void clear();  // no texts; the room stays
-    std::size_t size() const { return starts_.size(); }
+    std::size_t size() const { return places_.size(); }
     std::string_view text(std::uint32_t id) const {
-        return std::string_view(bytes_).substr(starts_[id], lengths_[id]);
+        return std::string_view(bytes_.data() + places_[id].start, places_[id].length);
     }
 
 private:
+    struct Place {
+        std::uint32_t start, length;  // in bytes_
+    };
     std::string bytes_;  // every text once, one after the other
-    std::vector<std::uint32_t> starts_, lengths_;
-    std::vector<std::uint32_t> slots_;  // open addressing: id + 1, 0 for empty
+    std::vector<Place> places_;
+    // Open addressing: id + 1 (0 for empty) in the low half, the high half
+    // of the text's hash in the high half, so a probe that meets another
+    // text passes on without reading that text.
+    std::vector<std::uint64_t> slots_;
     void grow();
     // The slot that holds the text, else the empty slot where it would go.
-    std::size_t slot_of(std::string_view text) const;
+    std::size_t slot_of(std::string_view text, std::uint64_t hash) const;
 };
 
 struct JournalColumns {
