@@ -301,8 +301,10 @@ bool read_plain_number(std::string_view s, bool comma_point, double& value, int&
         frac_digits = static_cast<int>(digit_run(p, end, digits_value, 16));
     }
     if (p != end || int_digits + frac_digits > 15) return false;
-    // As read_decimal reads it: both operands exact, one rounding.
-    const double v = static_cast<double>(digits_value) / kPow10[frac_digits];
+    // As read_decimal reads it: both operands exact, one rounding; a whole
+    // number is its digits, exactly, without the division by one.
+    const double v = frac_digits == 0 ? static_cast<double>(digits_value)
+                                      : static_cast<double>(digits_value) / kPow10[frac_digits];
     value = v == 0.0 ? 0.0 : negative ? -v : v;
     decimals = frac_digits;
     return true;

@@ -4,24 +4,6 @@
 
 namespace sped {
 
-namespace {
-bool leading_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-}  // namespace
-
-std::string_view trim_left(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && leading_space(s[i])) ++i;
-    return s.substr(i);
-}
-
-std::string_view trim_right(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.substr(0, n);
-}
-
-std::string_view trim(std::string_view s) { return trim_right(trim_left(s)); }
-
 bool is_empty(std::string_view s) {
     for (char c : s)
         if (!leading_space(c)) return false;

@@ -9,10 +9,24 @@ namespace sped {
 
 class CodePage;
 
+// Whether a byte is one of those trim_left and is_empty take for blank:
+// blanks, tabs, CR and LF.
+inline bool leading_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // Removes blanks, tabs, CR and LF from the start; only blanks from the end.
-std::string_view trim(std::string_view s);
-std::string_view trim_right(std::string_view s);  // trailing blanks only
-std::string_view trim_left(std::string_view s);   // leading blanks, tabs, CR, LF
+// Inline: every line of the export and every field the writers read is
+// trimmed, and the call would cost as much as the trim.
+inline std::string_view trim_right(std::string_view s) {  // trailing blanks only
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return std::string_view(s.data(), n);
+}
+inline std::string_view trim_left(std::string_view s) {  // leading blanks, tabs, CR, LF
+    std::size_t i = 0;
+    while (i < s.size() && leading_space(s[i])) ++i;
+    return std::string_view(s.data() + i, s.size() - i);
+}
+inline std::string_view trim(std::string_view s) { return trim_right(trim_left(s)); }
 
 // True when the text has no bytes or only blanks, tabs, CR and LF.
 bool is_empty(std::string_view s);
