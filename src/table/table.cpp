@@ -83,11 +83,20 @@ public:
             record_width_ += static_cast<std::size_t>(f.width);
             if (f.type != FieldType::Text) all_text_ = false;
         }
-        layout_ = layout_text(def_.fields);
+        layout_ = std::make_shared<const std::string>(layout_text(def_.fields));
     }
 
     // The same fields, by name, type, width and decimals, in the same order.
-    bool same_layout(const TableStore& other) const { return layout_ == other.layout_; }
+    // The last other layout found the same is held, so that it outlives its
+    // table and its address names it alone: the records copied one by one
+    // from a table of that layout cost one comparison each, not one of the
+    // whole layout text.
+    bool same_layout(const TableStore& other) const {
+        if (other.layout_ == layout_ || other.layout_ == matched_layout_) return true;
+        if (*other.layout_ != *layout_) return false;
+        matched_layout_ = other.layout_;
+        return true;
+    }
 
     std::vector<std::string> names_;
     std::string file_, index_file_, index_key_;
@@ -100,7 +109,8 @@ public:
     // have a record marked, so an append stores nothing here.
     std::vector<std::uint8_t> deleted_;
     std::unique_ptr<KeyIndex> index_;
-    std::string layout_;  // layout_text of the fields
+    std::shared_ptr<const std::string> layout_;  // layout_text of the fields
+    mutable std::shared_ptr<const std::string> matched_layout_;  // see same_layout
     std::size_t record_width_ = 0;
     bool all_text_ = true;
     bool use_index_ = false;
