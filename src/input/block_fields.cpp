@@ -164,6 +164,14 @@ std::vector<Slot> block_slots(const table::Table& t, char letter) {
     return slots;
 }
 
+Date FieldDates::operator()(int source) {
+    if (source != source_) {
+        date_ = TC_D(epoch_, fields_[source]);
+        source_ = source;
+    }
+    return date_;
+}
+
 double slot_number(const Slot& s, std::string_view v, long line_number, bool& too_wide) {
     if (s.conversion == Conversion::LineNumber) return static_cast<double>(line_number);
     double x = s.conversion == Conversion::Amount ? TC_V(v) : read_number(v);

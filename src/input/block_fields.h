@@ -67,4 +67,48 @@ Date slot_date(const Slot& s, std::string_view v, DateOf&& date_of) {
     return date_of(s.source);
 }
 
+// The dates of a record's fields (TC_D with the run's epoch year), each
+// field converted once: block G takes field 3 twice.
+class FieldDates {
+public:
+    FieldDates(const LineFields& fields, int epoch) : fields_(fields), epoch_(epoch) {}
+    Date operator()(int source);
+
+private:
+    const LineFields& fields_;
+    int epoch_;
+    int source_ = -1;
+    Date date_;
+};
+
+// Puts the fields of a record into a row begun (a table between begin_row
+// and end_row, or a row encoder) by its block's slots, with their
+// conversions. Fields left out stay blank, so empty texts, empty dates and
+// zeros need no put.
+template <class Row>
+void put_slots(Row& row, const std::vector<Slot>& slots, const LineFields& fields, long line_number,
+               FieldDates& dates, bool& too_wide) {
+    for (const Slot& s : slots) {
+        const std::string_view v = fields[s.source];
+        switch (s.conversion) {
+            case Conversion::Text:
+                if (!v.empty()) row.put(s.field, v);
+                break;
+            case Conversion::Date:
+            case Conversion::CloseDate: {
+                const Date d = slot_date(s, v, dates);
+                if (!d.empty()) row.put(s.field, d);
+                break;
+            }
+            case Conversion::EntryNumber:
+            case Conversion::Amount:
+            case Conversion::LineNumber: {
+                const double x = slot_number(s, v, line_number, too_wide);
+                if (x != 0 || s.conversion == Conversion::LineNumber) row.put(s.field, x);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace sped::input

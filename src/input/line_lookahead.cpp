@@ -12,8 +12,9 @@ constexpr std::size_t kPrefetch = 8;  // lines
 
 LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal,
                              const JournalLineReader* reader, unsigned threads, std::size_t batch,
-                             JournalColumns* columns)
+                             JournalColumns* columns, const Blocks* blocks)
     : arq_(arq), journal_(reader && columns ? journal : nullptr), reader_(reader), journal_rule_(record_rule('G')),
+      blocks_(blocks),
       rows_(static_cast<std::size_t>(std::max(0L, arq.count()))), batch_(std::max<std::size_t>(batch, 1)),
       columns_(columns) {
     threads = std::max(threads, 1u);
@@ -36,6 +37,7 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     batch.plain = true;
     batch.journal_only = journal_ != nullptr;
     batch.first = first;
+    batch.encoded.clear();
     const std::shared_ptr<const Known> known = this->known();
     // A code the copy holds is its id there; another a place among the
     // batch's distinct codes.
@@ -57,6 +59,7 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
         line.text = trim(bytes);
         if (journal_ == nullptr || line.text.size() < 2 || line.text[1] != 'G') {
             batch.journal_only = false;
+            line.encoded = encode(batch, line, recno);
             continue;
         }
         if (!journal_->holds(line.text, recno)) {
@@ -83,6 +86,35 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     // The copy lacks every distinct code: the parse looks them up.
     batch.account_ids.assign(batch.accounts.size(), kUnknown);
     batch.history_ids.assign(batch.histories.size(), kUnknown);
+}
+
+bool LineLookahead::encode(Batch& batch, Line& line, long recno) const {
+    // Book records set the kind of file, journal records enter the
+    // journal's columns, and blank lines and unknown letters store no row:
+    // the parse takes those itself.
+    if (blocks_ == nullptr || is_empty(line.text)) return false;
+    const char letter = line.text.size() >= 2 ? line.text[1] : '\0';
+    if (letter == 'D' || letter == 'G' || record_rule(letter) == nullptr) return false;
+    const std::size_t b = static_cast<std::size_t>(letter - 'A');
+    if (blocks_->tables[b] == nullptr || blocks_->slots[b] == nullptr) return false;
+    // A record the encoder cannot build is left to the parse, which then
+    // meets the same failure in its own place.
+    try {
+        std::unique_ptr<table::RowEncoder>& encoder = batch.encoders[b];
+        if (!encoder) encoder = std::make_unique<table::RowEncoder>(*blocks_->tables[b]);
+        line.values.count = split_fields(line.text, batch.fields);
+        line.values.too_wide = false;
+        encoder->begin();
+        FieldDates dates(batch.fields, blocks_->epoch);
+        put_slots(*encoder, *blocks_->slots[b], batch.fields, recno, dates, line.values.too_wide);
+        const std::string_view row = encoder->bytes();
+        line.encoded_at = static_cast<std::uint32_t>(batch.encoded.size());
+        line.encoded_size = static_cast<std::uint32_t>(row.size());
+        batch.encoded.append(row);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 std::shared_ptr<const LineLookahead::Known> LineLookahead::known() const {

@@ -8,7 +8,10 @@
 // that a copy of the journal's code lists, made by the parse now and then,
 // already holds comes with its id; a batch lists the distinct others, and
 // the parse looks them up once a batch, the first time it meets them, so
-// every code gets the id a lookup line by line gives it.
+// every code gets the id a lookup line by line gives it. The threads also
+// build the rows of the records of other blocks, but for book records,
+// encoded as the parse would store them, so the parse only appends them.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,6 +41,20 @@ public:
         std::uint32_t debit = 0, credit = 0, history = 0;
         bool read = false;     // text holds the row's trimmed line (else the parse reads the row)
         bool journal = false;  // a journal line the journal rows hold, with its values ready
+        // A record of another block built ahead (see encoded()): values
+        // gives its field count and whether a number was too wide.
+        bool encoded = false;
+        std::uint32_t encoded_at = 0, encoded_size = 0;  // in its batch's bytes
+    };
+
+    // The block tables and their slots by letter (A to I), whose records
+    // other than journal and book records the threads build ahead, and the
+    // run's epoch year for their dates. The tables must not change their
+    // fields while the look-ahead lives.
+    struct Blocks {
+        std::array<const table::Table*, 9> tables{};
+        std::array<const std::vector<Slot>*, 9> slots{};
+        int epoch = 0;
     };
 
     // For records 1 to count() of `arq`, which must not change while the
@@ -45,13 +62,21 @@ public:
     // batch. Journal lines are read only when `journal` and `reader` are
     // set; their codes' ids (code_ids) are those of `columns`' code lists,
     // which only the parse changes, on the thread that takes the lines.
+    // With `blocks`, the records of other blocks are built ahead.
     LineLookahead(const table::Table& arq, const JournalRows* journal, const JournalLineReader* reader,
-                  unsigned threads, std::size_t batch, JournalColumns* columns = nullptr);
+                  unsigned threads, std::size_t batch, JournalColumns* columns = nullptr,
+                  const Blocks* blocks = nullptr);
 
     // The line of record `recno`; records are taken in order from 1 (a
     // record taken out of order comes back unread). The line stays valid
     // until the next take.
     const Line& take(long recno);
+
+    // The row of a line taken last that holds a record built ahead, as
+    // its block table's row encoder gave it (Table::append_encoded).
+    std::string_view encoded(const Line& line) const {
+        return std::string_view(current_->encoded).substr(line.encoded_at, line.encoded_size);
+    }
 
     // The ids in the columns' code lists of the codes of a journal line
     // taken last.
@@ -86,6 +111,8 @@ private:
         bool plain = true;
         bool journal_only = true;  // see journal_run
         std::size_t first = 0;     // the batch's first record, less one
+        std::string encoded;       // the rows built ahead, one after the other
+        std::array<std::unique_ptr<table::RowEncoder>, 9> encoders;  // by letter, made when first needed
     };
     // A copy of the columns' code lists, which the threads read while the
     // parse adds to the lists themselves.
@@ -93,6 +120,9 @@ private:
         CodeList accounts, histories;
     };
     void fill(Batch& batch, std::size_t number) const;
+    // Builds the row of the record of line `recno` into the batch; false
+    // when the parse is to store it itself.
+    bool encode(Batch& batch, Line& line, long recno) const;
     std::shared_ptr<const Known> known() const;
     void copy_known();
 
@@ -100,6 +130,7 @@ private:
     const JournalRows* journal_;
     const JournalLineReader* reader_;
     const RecordRule* journal_rule_;
+    const Blocks* blocks_;
     std::size_t rows_;
     std::size_t batch_;
     std::vector<Batch> ring_;

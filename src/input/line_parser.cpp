@@ -113,6 +113,25 @@ void LineParser::parse_journal(std::string_view line, long line_number, const Jo
     report('G', *record_rule('G'), values.count, values.too_wide, line_number);
 }
 
+void LineParser::parse_encoded(std::string_view line, long line_number, std::string_view row, int count,
+                               bool too_wide) {
+    SPED_PROC(run_, "FCONTACAMPOS");
+    const char letter = line[1];
+    flags_[letter - 'A'] = true;
+    blocks_[letter - 'A'].table->append_encoded(row);
+    report(letter, *record_rule(letter), count, too_wide, line_number);
+}
+
+LineLookahead::Blocks LineParser::blocks_ahead() const {
+    LineLookahead::Blocks b;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        b.tables[i] = blocks_[i].table;
+        b.slots[i] = &blocks_[i].slots;
+    }
+    b.epoch = run_.st.settings.epoch;
+    return b;
+}
+
 void LineParser::parse_journal_run(std::span<const LineLookahead::Line> lines, long first_line_number,
                                    LineLookahead& ahead) {
     SPED_PROC(run_, "FCONTACAMPOS");
@@ -148,41 +167,11 @@ void LineParser::report(char letter, const RecordRule& rule, int count, bool too
 
 void LineParser::store(Block& block, long line_number, bool& too_wide) {
     table::Table& t = *block.table;
-    // The row is encoded once; fields left out stay blank, so empty texts,
-    // empty dates and zeros need no put. The entry date of block G is the
-    // conversion of field 3 twice over, so a date is converted once per
-    // source field.
+    // The row is encoded once. The entry date of block G is the conversion
+    // of field 3 twice over, so a date is converted once per source field.
     t.begin_row();
-    int date_source = -1;
-    Date date_value;
-    auto date_of = [&](int source) {
-        if (source != date_source) {
-            date_value = TC_D(run_, fields_[source]);
-            date_source = source;
-        }
-        return date_value;
-    };
-    for (const Slot& s : block.slots) {
-        const std::string_view v = fields_[s.source];
-        switch (s.conversion) {
-            case Conversion::Text:
-                if (!v.empty()) t.put(s.field, v);
-                break;
-            case Conversion::Date:
-            case Conversion::CloseDate: {
-                const Date d = slot_date(s, v, date_of);
-                if (!d.empty()) t.put(s.field, d);
-                break;
-            }
-            case Conversion::EntryNumber:
-            case Conversion::Amount:
-            case Conversion::LineNumber: {
-                const double x = slot_number(s, v, line_number, too_wide);
-                if (x != 0 || s.conversion == Conversion::LineNumber) t.put(s.field, x);
-                break;
-            }
-        }
-    }
+    FieldDates dates(fields_, run_.st.settings.epoch);
+    put_slots(t, block.slots, fields_, line_number, dates, too_wide);
     t.end_row();
     // The entry date "data" is the conversion of field 3; the texts as the
     // table stores them.
@@ -190,7 +179,7 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
         auto stored = [&](table::Field f, int source) {
             return table::stored_text(fields_[source], t.field_def(f));
         };
-        add_journal_row(date_of(3).serial(), t.number(g_amount_),
+        add_journal_row(dates(3).serial(), t.number(g_amount_),
                         code_ids(stored(g_debit_, 4), stored(g_credit_, 5), stored(g_history_, 6)));
         if (journal_rows_) journal_rows_->skip();
     }

@@ -32,6 +32,12 @@ public:
     // given to fill_journal worked out.
     void parse_journal(std::string_view line, long line_number, const JournalValues& values,
                        const JournalCodeIds& ids);
+    // The same for a line of another block whose row the look-ahead built
+    // (LineLookahead::encoded), with its field count and whether a number
+    // was too wide for its field: the row is appended as parse() stores it.
+    void parse_encoded(std::string_view line, long line_number, std::string_view row, int count, bool too_wide);
+    // The block tables and their slots, for the look-ahead to build rows.
+    LineLookahead::Blocks blocks_ahead() const;
     // parse_journal for a run of lines the look-ahead gives whole
     // (LineLookahead::journal_run), export lines `first_line_number` on,
     // one after another.

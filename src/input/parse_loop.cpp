@@ -82,13 +82,15 @@ void VERIST000(Run& run) {
     arq.go_top();
     ESBARRA(run, 0);
 
-    // The lines, and the values of the journal lines, are read ahead by
-    // threads of their own while the loop stores them in order.
+    // The lines, the values of the journal lines and the rows of the other
+    // blocks' records are read ahead by threads of their own while the loop
+    // stores them in order.
     std::unique_ptr<input::LineLookahead> ahead;
     const unsigned threads = OrderedWork::threads_for(kLookaheadHelpers);
+    const input::LineLookahead::Blocks blocks = parser.blocks_ahead();
     if (threads > 0 && helpers)
         ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
-                                                       ahead_batch(most), columns.get());
+                                                       ahead_batch(most), columns.get(), &blocks);
     // The lines read ahead are read here no more, so the export's pages the
     // loop has passed are let go here: in sixteenths of the export, when
     // other threads read ahead.
@@ -140,6 +142,9 @@ void VERIST000(Run& run) {
             passed(line->text);
             if (line->journal)
                 parser.parse_journal(line->text, recno, line->values, ahead->code_ids(*line));
+            else if (line->encoded)
+                parser.parse_encoded(line->text, recno, ahead->encoded(*line), line->values.count,
+                                     line->values.too_wide);
             else
                 parser.parse(line->text, recno);
         } else {

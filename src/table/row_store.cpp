@@ -447,23 +447,54 @@ void RowStore::commit_record() {
     offsets_.push_back(encode_record());
 }
 
-std::uint64_t RowStore::encode_record() {
-    // Written straight into the arena: the texts may be views into it, but
-    // the new record takes fresh space and chunks never move.
+std::size_t RowStore::encoded_size(const std::vector<std::string_view>& parts) const {
     std::size_t size = binary_size_ + text_count_;
-    for (const std::string_view& part : parts_) size += part.size();
-    const std::uint64_t addr = arena_.take(size);
-    char* out = arena_.at(addr);
-    std::memcpy(out, scratch_.data(), binary_size_);
+    for (const std::string_view& part : parts) size += part.size();
+    return size;
+}
+
+void RowStore::write_encoded(char* out, const char* binary, const std::vector<std::string_view>& parts) const {
+    std::memcpy(out, binary, binary_size_);
     char* text = out + binary_size_ + text_count_;
     for (std::uint32_t k = 0; k < text_count_; ++k) {
-        const std::string_view part = parts_[k];
+        const std::string_view part = parts[k];
         out[binary_size_ + k] = static_cast<char>(part.size());
         if (!part.empty()) std::memcpy(text, part.data(), part.size());
         text += part.size();
     }
+}
+
+std::uint64_t RowStore::encode_record() {
+    // Written straight into the arena: the texts may be views into it, but
+    // the new record takes fresh space and chunks never move.
+    const std::size_t size = encoded_size(parts_);
+    const std::uint64_t addr = arena_.take(size);
+    write_encoded(arena_.at(addr), scratch_.data(), parts_);
     live_ += size;
     return addr;
+}
+
+RowStore::Encoder::Encoder(const RowStore& layout) : layout_(&layout), parts_(layout.text_count_) {}
+
+void RowStore::Encoder::begin() {
+    binary_.assign(layout_->blank_, 0, layout_->binary_size_);
+    for (auto& p : parts_) p = {};
+}
+
+void RowStore::Encoder::put_text(int i, std::string_view v) { parts_[layout_->slots_[i].at] = v; }
+
+void RowStore::Encoder::put_number(int i, double v) {
+    std::memcpy(&binary_[layout_->slots_[i].at], &v, sizeof v);
+}
+
+void RowStore::Encoder::put_date(int i, std::int32_t v) {
+    std::memcpy(&binary_[layout_->slots_[i].at], &v, sizeof v);
+}
+
+std::string_view RowStore::Encoder::bytes() {
+    bytes_.resize(layout_->encoded_size(parts_));
+    layout_->write_encoded(bytes_.data(), binary_.data(), parts_);
+    return bytes_;
 }
 
 namespace {

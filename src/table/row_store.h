@@ -191,6 +191,29 @@ public:
     // (possibly this one): its encoded bytes at once when it has them.
     void append_copy(const RowStore& from, std::size_t r);
 
+    // A record built apart from any store, as begin_record, the puts and
+    // commit_record would build it in `layout`: for threads that build
+    // records ahead of the one that appends them (append_encoded). It reads
+    // only the layout of the store, which never changes.
+    class Encoder {
+    public:
+        explicit Encoder(const RowStore& layout);
+        void begin();
+        void put_text(int i, std::string_view v);  // cut, no trailing blanks; kept as a view
+        void put_number(int i, double v);
+        void put_date(int i, std::int32_t v);
+        // The record's bytes, valid until the next begin().
+        std::string_view bytes();
+
+    private:
+        const RowStore* layout_;
+        std::string binary_;
+        std::vector<std::string_view> parts_;
+        std::string bytes_;
+    };
+    // Appends the bytes an Encoder of a store of this layout built.
+    void append_encoded(std::string_view bytes) { put_record(bytes); }
+
     // Keeps the records whose flag is non-zero, in their order.
     void keep_only(const std::vector<std::uint8_t>& keep);
     void clear();
@@ -237,6 +260,10 @@ private:
     char* record(std::size_t r) { return arena_.at(offsets_[r]); }
     void put_record(std::string_view bytes);  // a new record at the arena's end
     std::uint64_t encode_record();            // the record begun, at the arena's end
+    // The bytes of the record of these binary fields and texts, and the
+    // record written at `out` (as many bytes).
+    std::size_t encoded_size(const std::vector<std::string_view>& parts) const;
+    void write_encoded(char* out, const char* binary, const std::vector<std::string_view>& parts) const;
     void compact_if_wasteful();
 
     std::vector<Slot> slots_;

@@ -444,31 +444,65 @@ void Table::warm_reserved(PageWarmer& warmer) const {
 
 void Table::begin_row() { store_->rows_.begin_record(); }
 
-void Table::put(Field f, std::string_view v) {
-    TableStore& s = *store_;
-    const FieldDef& d = s.def(f);
+namespace {
+// The field rules of put: the value as a field of that kind stores it; a
+// value of another kind is a RuntimeFailure.
+std::string_view put_value(const FieldDef& d, std::string_view v) {
     if (d.type != FieldType::Text) wrong_kind(d, "a text");
-    s.rows_.put_text(f.index, stored_text(v, d));
+    return stored_text(v, d);
 }
+double put_value(const FieldDef& d, double v, std::string& scratch) {
+    if (d.type != FieldType::Number) wrong_kind(d, "a number");
+    return stored_number(v, d, scratch);
+}
+std::int32_t put_value(const FieldDef& d, Date v) {
+    if (d.type != FieldType::Date) wrong_kind(d, "a date");
+    return v.serial();
+}
+}  // namespace
+
+void Table::put(Field f, std::string_view v) { store_->rows_.put_text(f.index, put_value(store_->def(f), v)); }
 
 void Table::put(Field f, double v) {
     TableStore& s = *store_;
-    const FieldDef& d = s.def(f);
-    if (d.type != FieldType::Number) wrong_kind(d, "a number");
-    s.rows_.put_number(f.index, stored_number(v, d, s.scratch_));
+    s.rows_.put_number(f.index, put_value(s.def(f), v, s.scratch_));
 }
 
-void Table::put(Field f, Date v) {
-    TableStore& s = *store_;
-    const FieldDef& d = s.def(f);
-    if (d.type != FieldType::Date) wrong_kind(d, "a date");
-    s.rows_.put_date(f.index, v.serial());
-}
+void Table::put(Field f, Date v) { store_->rows_.put_date(f.index, put_value(store_->def(f), v)); }
 
 void Table::end_row() {
     store_->rows_.commit_record();
     store_->appended();
 }
+
+void Table::append_encoded(std::string_view bytes) {
+    store_->rows_.append_encoded(bytes);
+    store_->appended();
+}
+
+struct RowEncoder::Parts {
+    const TableStore& store;
+    RowStore::Encoder record;
+    std::string scratch;  // the number rule's
+};
+
+RowEncoder::RowEncoder(const Table& t) : parts_(new Parts{*t.store_, RowStore::Encoder(t.store_->rows_), {}}) {}
+
+RowEncoder::~RowEncoder() = default;
+
+void RowEncoder::begin() { parts_->record.begin(); }
+
+void RowEncoder::put(Field f, std::string_view v) {
+    parts_->record.put_text(f.index, put_value(parts_->store.def(f), v));
+}
+
+void RowEncoder::put(Field f, double v) {
+    parts_->record.put_number(f.index, put_value(parts_->store.def(f), v, parts_->scratch));
+}
+
+void RowEncoder::put(Field f, Date v) { parts_->record.put_date(f.index, put_value(parts_->store.def(f), v)); }
+
+std::string_view RowEncoder::bytes() { return parts_->record.bytes(); }
 
 void Table::set_row_deriver(std::shared_ptr<const RowDeriver> deriver) {
     ++store_->changes_;

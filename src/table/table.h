@@ -104,6 +104,9 @@ public:
     void put(Field f, Date v);
     void put(Field f, const char* v) { put(f, std::string_view(v)); }
     void end_row();
+    // Appends a record a RowEncoder of this table built, as end_row appends
+    // the record begun: appended and made current.
+    void append_encoded(std::string_view bytes);
 
     // Records made on demand from the keys of a deriver (row_deriver.h):
     // set the deriver once, then append one record per key, made current as
@@ -179,7 +182,32 @@ public:
     const std::string& index_file() const;  // empty without an index
 
 private:
+    friend class RowEncoder;
     std::unique_ptr<TableStore> store_;
+};
+
+// A record of a table encoded apart from it, as begin_row, put and end_row
+// would encode it, by the same field rules: a thread may build records
+// while another changes the table, which then appends them
+// (append_encoded). It reads only the table's fields and layout, which
+// never change, and must not outlive the table.
+class RowEncoder {
+public:
+    explicit RowEncoder(const Table& t);
+    ~RowEncoder();
+    RowEncoder(const RowEncoder&) = delete;
+    RowEncoder& operator=(const RowEncoder&) = delete;
+
+    void begin();
+    void put(Field f, std::string_view v);  // kept as a view until bytes()
+    void put(Field f, double v);
+    void put(Field f, Date v);
+    // The record's bytes, valid until the next begin().
+    std::string_view bytes();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 // What a reader that keeps something worked out from a table checks it

@@ -278,6 +278,59 @@ TEST(Verist000, ALargeParseStoresEveryLineInOrderWithItsEntries) {
     EXPECT_EQ(ids, first_met);
 }
 
+TEST(Verist000, RecordsOfOtherBlocksBuiltAheadStoreWhatTheParseStores) {
+    // The threads that read ahead build the rows of records of the blocks
+    // other than D and G: every field, the line number, the order and the
+    // entries must be those of a parse line by line. Among them: wrong
+    // field counts, texts wider than their fields, a date that is no date,
+    // fields past the thirteenth, a line that loses a 0x1A and lines the
+    // parse leaves alone (blank, unexpected letter).
+    std::string bytes = "|A|1|EMPRESA|12345678000195||SP|1|2|3|4|5|01012019|31122019|x|y|z|\r\n"
+                        "|B|ASSINANTE|123|900|\r\n|C|CONTADOR|1|900|SP|X|Y|Z|W|V|\r\n"
+                        "|D|1|01012019|31122019|G|1|A|L|M|N|\r\n";
+    for (int k = 1; k <= 3000; ++k) {
+        const std::string num = std::to_string(k);
+        std::string line = "|E|01|" + num + "|CONTA " + num + "|A|" + std::to_string(k % 5) + "|1|REF" + num +
+                           "|01|0" + std::to_string(k % 9 + 1) + "012019|";
+        if (k % 97 == 0) line = "|E|01|" + num + "|CURTA|\r\n";                   // "002"
+        if (k % 89 == 0) line += std::string(300, 'W') + "|";                       // a field too many
+        if (k % 83 == 0) line.replace(line.rfind('|', line.size() - 2) + 1, 8, "31022019");  // no date
+        if (k % 79 == 0) line.insert(4, "\x1a");
+        if (k % 71 == 0) line = std::string("|E|") + std::string(250, 'L') + "|" + num + "|";
+        bytes += line + "\r\n";
+        if (k % 61 == 0) bytes += "\r\n   \r\n|Q|" + num + "|\r\n";
+        if (k % 53 == 0) bytes += "|F|01|H" + num + "|HISTORICO " + num + "|\r\n|F|" + num + "|\r\n";
+    }
+    bytes += "|G|1|01012019|1|2|001|10,00|TEXTO|\r\n|H|1|\r\n|I|1|\r\n|I|1|2|3|\r\n";
+
+    // Every block's rows as their files would hold them, and the entries.
+    auto load = [&](bool ahead) {
+        LoadFixture f;
+        if (!ahead) f.run.st.settings.ahead_from_lines = static_cast<std::size_t>(-1);
+        f.load(bytes);
+        std::vector<std::string> rows;
+        for (char letter : std::string("ABCDEFGHI")) {
+            table::Table& t = f.block(letter);
+            for (long r = 1; r <= t.count(); ++r) {
+                t.go_to(r);
+                std::string row(1, letter);
+                for (int i = 0; i < static_cast<int>(t.def().fields.size()); ++i)
+                    row += "|" + t.padded(table::Field{i});
+                rows.push_back(row);
+            }
+        }
+        return std::pair{rows, f.entries()};
+    };
+    const auto [rows_ahead, entries_ahead] = load(true);
+    const auto [rows_alone, entries_alone] = load(false);
+    EXPECT_EQ(rows_ahead.size(), rows_alone.size());
+    for (std::size_t r = 0; r < std::min(rows_ahead.size(), rows_alone.size()); ++r)
+        ASSERT_EQ(rows_ahead[r], rows_alone[r]) << "row " << r;
+    EXPECT_EQ(entries_ahead, entries_alone);
+    EXPECT_GT(std::count_if(entries_ahead.begin(), entries_ahead.end(), [](const Entry& e) { return e.code == "002"; }),
+              30);
+}
+
 TEST(Verist000, ASecondParseAppendsItsRowsBehindTheFirstOnes) {
     // The second parse of the raw lines adds its rows behind those of the
     // first, with the room for them set aside before the pages are warmed.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/failure.h"
@@ -40,10 +41,14 @@ std::vector<std::string> dump(Table& t) {
 }
 
 TEST(RowBuilder, RecordEqualsAppendAndSetAndEntersTheIndex) {
+    // A record built once (begin_row, put, end_row), and one encoded apart
+    // on another thread and appended (RowEncoder, append_encoded), equal a
+    // blank record appended and set field by field.
     test::TempDir dir;
     Table built{kJournal, CodePage::byte_order_page()};
     Table plain{kJournal, CodePage::byte_order_page()};
-    for (Table* t : {&built, &plain}) t->create_index("j", t->field("account"));
+    Table encoded{kJournal, CodePage::byte_order_page()};
+    for (Table* t : {&built, &plain, &encoded}) t->create_index("j", t->field("account"));
     const Date day = Date::from_ymd(2019, 3, 15);
     struct Row {
         const char* account;
@@ -78,15 +83,42 @@ TEST(RowBuilder, RecordEqualsAppendAndSetAndEntersTheIndex) {
         if (r.memo) plain.set(plain.field("memo"), r.memo);
         if (r.dated) plain.set(plain.field("day"), day);
     }
+    std::vector<std::string> rows_encoded;
+    std::thread([&] {
+        RowEncoder e(encoded);
+        long number = 0;
+        for (const Row& r : rows) {
+            e.begin();
+            e.put(encoded.field("kind"), "G");
+            e.put(encoded.field("entry"), static_cast<double>(++number));
+            e.put(encoded.field("account"), r.account);
+            e.put(encoded.field("amount"), r.amount);
+            if (r.memo) e.put(encoded.field("memo"), r.memo);
+            if (r.dated) e.put(encoded.field("day"), day);
+            rows_encoded.emplace_back(e.bytes());
+        }
+    }).join();
+    for (const std::string& row : rows_encoded) {
+        encoded.append_encoded(row);
+        EXPECT_EQ(encoded.recno(), encoded.count());
+    }
     EXPECT_EQ(dump(built), dump(plain));
-    EXPECT_TRUE(built.seek("2.1"));
-    EXPECT_EQ(built.recno(), 1);
+    EXPECT_EQ(dump(encoded), dump(plain));
+    for (Table* t : {&built, &encoded}) {
+        EXPECT_TRUE(t->seek("2.1"));
+        EXPECT_EQ(t->recno(), 1);
+    }
 
     // The field rules hold: too wide a number and a value of another kind fail.
     built.begin_row();
     EXPECT_THROW(built.put(built.field("amount"), 1e12), RuntimeFailure);
     EXPECT_THROW(built.put(built.field("account"), 1.0), RuntimeFailure);
     EXPECT_THROW(built.put(built.field("day"), "20190315"), RuntimeFailure);
+    RowEncoder e(encoded);
+    e.begin();
+    EXPECT_THROW(e.put(encoded.field("amount"), 1e12), RuntimeFailure);
+    EXPECT_THROW(e.put(encoded.field("account"), 1.0), RuntimeFailure);
+    EXPECT_THROW(e.put(encoded.field("day"), "20190315"), RuntimeFailure);
     built.begin_row();  // a fresh start after the failures
     built.put(built.field("memo"), "after");
     built.end_row();
