@@ -99,6 +99,7 @@ struct ChildResult {
     double wall = 0;
     double cpu = 0;
     double peak_bytes = 0;
+    long page_faults = 0;  // minor faults: each first touch of a fresh page
     int status = 0;
 };
 
@@ -118,6 +119,7 @@ inline ChildResult measure_child(const std::string& dir, const std::function<voi
     if (::wait4(pid, &r.status, 0, &usage) < 0) throw std::runtime_error("wait4 failed");
     r.wall = seconds_since(t0);
     r.peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
+    r.page_faults = usage.ru_minflt;
     auto secs = [](const timeval& tv) {
         return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
     };

@@ -2,9 +2,10 @@
 // default) and each kind of output (ECD book G, book B, FCONT with quarterly
 // assessment; FCONT with annual assessment on request), generates the export
 // and its referential chart, runs the program on it and prints, side by
-// side: its wall and CPU time and peak memory, the I/O floor measured in the
-// same run (a plain read of the export plus a durable write of a file of the
-// output's size), their ratios, whether each target holds and how far the
+// side: its wall and CPU time, peak memory and page faults (each first
+// touch of a fresh page, which a virtual machine can make costly), the I/O
+// floor measured in the same run (a plain read of the export plus a durable
+// write of a file of the output's size), their ratios, whether each target holds and how far the
 // runs spread; then the growth from the first to the last size; then a
 // failed run (one journal line with an unknown account, so the run ends with
 // the run log after load + checks) against a plain read of the export.
@@ -186,9 +187,9 @@ int main(int argc, char** argv) {
         fs::copy_file(program, work / "spedconv", fs::copy_options::overwrite_existing);
         std::printf("work folder %s, best of %d runs\n\n", work.c_str(), runs);
 
-        std::printf("%-9s %-8s %8s %8s %8s %8s %8s %7s %9s %8s  %-7s %-7s %7s  %s\n", "lines",
+        std::printf("%-9s %-8s %8s %8s %8s %8s %8s %7s %9s %8s %7s  %-7s %-7s %7s  %s\n", "lines",
                     "kind", "in MiB", "out MiB", "floor s", "wall s", "cpu s", "x floor",
-                    "peak MiB", "x in+out", "<=5x", "mem<=2x", "spread", "result");
+                    "peak MiB", "x in+out", "faults", "<=5x", "mem<=2x", "spread", "result");
         std::map<std::string, std::vector<std::pair<long, double>>> walls;
         for (long lines : sizes) {
             for (const Kind& kind : chosen) {
@@ -198,10 +199,10 @@ int main(int argc, char** argv) {
                 const double x = o.best.wall / o.floor;
                 const double m = o.best.peak_bytes / io;
                 std::printf(
-                    "%-9ld %-8s %8.1f %8.1f %8.3f %8.3f %8.3f %7.1f %9.1f %8.2f  %-7s %-7s %6.0f%%  %s\n",
+                    "%-9ld %-8s %8.1f %8.1f %8.3f %8.3f %8.3f %7.1f %9.1f %8.2f %7ld  %-7s %-7s %6.0f%%  %s\n",
                     lines, kind.name.c_str(), mib(static_cast<double>(o.export_bytes)),
                     mib(static_cast<double>(o.output_bytes)), o.floor, o.best.wall, o.best.cpu, x,
-                    mib(o.best.peak_bytes), m, verdict(x <= kRunTarget), verdict(m <= kMemoryTarget),
+                    mib(o.best.peak_bytes), m, o.best.page_faults, verdict(x <= kRunTarget), verdict(m <= kMemoryTarget),
                     spread(o), o.result.c_str());
                 walls[kind.name].push_back({lines, o.best.wall});
             }
@@ -223,15 +224,15 @@ int main(int argc, char** argv) {
         }
 
         std::printf("\nfailed run (one unknown account; load + checks, then the run log)\n");
-        std::printf("%-9s %8s %8s %8s %7s %9s  %-7s %7s  %s\n", "lines", "read s", "wall s",
-                    "cpu s", "x read", "peak MiB", "<=10x", "spread", "result");
+        std::printf("%-9s %8s %8s %8s %7s %9s %7s  %-7s %7s  %s\n", "lines", "read s", "wall s",
+                    "cpu s", "x read", "peak MiB", "faults", "<=10x", "spread", "result");
         for (long lines : sizes) {
             const Kind& g = kKinds.at("G");
             generate(work, g, lines, seed, true);
             const Outcome o = measure(work, g, runs, true);
             const double x = o.best.wall / o.floor;
-            std::printf("%-9ld %8.3f %8.3f %8.3f %7.1f %9.1f  %-7s %6.0f%%  %s\n", lines, o.floor,
-                        o.best.wall, o.best.cpu, x, mib(o.best.peak_bytes),
+            std::printf("%-9ld %8.3f %8.3f %8.3f %7.1f %9.1f %7ld  %-7s %6.0f%%  %s\n", lines, o.floor,
+                        o.best.wall, o.best.cpu, x, mib(o.best.peak_bytes), o.best.page_faults,
                         verdict(x <= kChecksTarget), spread(o), o.result.c_str());
         }
         if (!keep) fs::remove_all(work);
