@@ -12,7 +12,7 @@ constexpr std::size_t kPrefetch = 8;  // lines
 
 LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal,
                              const JournalLineReader* reader, unsigned threads, std::size_t batch,
-                             JournalColumns* columns, const Blocks* blocks)
+                             JournalColumns* columns, const Blocks* blocks, HelperCrew* crew)
     : arq_(arq), journal_(reader && columns ? journal : nullptr), reader_(reader), journal_rule_(record_rule('G')),
       blocks_(blocks),
       rows_(static_cast<std::size_t>(std::max(0L, arq.count()))), batch_(std::max<std::size_t>(batch, 1)),
@@ -25,8 +25,10 @@ LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal
     // is large enough for huge pages.
     lines_.reserve(ring_.size() * batch_);
     for (std::size_t slot = 0; slot < ring_.size(); ++slot) ring_[slot].lines = lines_.data() + slot * batch_;
-    work_ = std::make_unique<OrderedWork>((rows_ + batch_ - 1) / batch_, ring_.size(), threads,
-                                          [this](std::size_t number, std::size_t slot) { fill(ring_[slot], number); });
+    const std::size_t batches = (rows_ + batch_ - 1) / batch_;
+    auto fill_slot = [this](std::size_t number, std::size_t slot) { fill(ring_[slot], number); };
+    work_ = crew ? std::make_unique<OrderedWork>(*crew, batches, ring_.size(), threads, fill_slot)
+                 : std::make_unique<OrderedWork>(batches, ring_.size(), threads, fill_slot);
 }
 
 void LineLookahead::fill(Batch& batch, std::size_t number) const {

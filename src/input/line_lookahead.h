@@ -62,10 +62,11 @@ public:
     // batch. Journal lines are read only when `journal` and `reader` are
     // set; their codes' ids (code_ids) are those of `columns`' code lists,
     // which only the parse changes, on the thread that takes the lines.
-    // With `blocks`, the records of other blocks are built ahead.
+    // With `blocks`, the records of other blocks are built ahead. The
+    // threads are those of `crew` when one is given, else threads of their own.
     LineLookahead(const table::Table& arq, const JournalRows* journal, const JournalLineReader* reader,
                   unsigned threads, std::size_t batch, JournalColumns* columns = nullptr,
-                  const Blocks* blocks = nullptr);
+                  const Blocks* blocks = nullptr, HelperCrew* crew = nullptr);
 
     // The line of record `recno`; records are taken in order from 1 (a
     // record taken out of order comes back unread). The line stays valid

@@ -83,15 +83,15 @@ void VERIST000(Run& run) {
     ESBARRA(run, 0);
 
     // The lines, the values of the journal lines and the rows of the other
-    // blocks' records are read ahead by threads of their own while the loop
-    // stores them in order. The blocks outlive the threads, which read
+    // blocks' records are read ahead by the run's helper threads while the
+    // loop stores them in order. The blocks outlive the threads, which read
     // them until the look-ahead is gone, a runtime failure's unwinding too.
     const input::LineLookahead::Blocks blocks = parser.blocks_ahead();
     std::unique_ptr<input::LineLookahead> ahead;
     const unsigned threads = OrderedWork::threads_for(kLookaheadHelpers);
     if (threads > 0 && helpers)
         ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
-                                                       ahead_batch(most), columns.get(), &blocks);
+                                                       ahead_batch(most), columns.get(), &blocks, &run.helpers);
     // The lines read ahead are read here no more, so the export's pages the
     // loop has passed are let go here: in sixteenths of the export, when
     // other threads read ahead.

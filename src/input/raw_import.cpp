@@ -13,7 +13,7 @@ void raw_import(Run& run) {
     table::Table& arq = run.ws.create(tables::ARQ_000);
     // VARQ_I as given, without text substitution; the import adds ".txt" to
     // a name without extension and keeps the bytes as they are.
-    arq.import_text(run.st.VARQ_I, run.st.settings.helpers_from_bytes);
+    arq.import_text(run.st.VARQ_I, run.st.settings.helpers_from_bytes, &run.helpers);
 }
 
 }  // namespace sped

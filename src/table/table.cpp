@@ -687,7 +687,7 @@ void Table::append_fixed(std::string_view bytes) {
     s.appended();
 }
 
-void Table::import_text(std::string_view file_name, std::size_t split_ahead_from) {
+void Table::import_text(std::string_view file_name, std::size_t split_ahead_from, HelperCrew* crew) {
     TableStore& s = *store_;
     std::shared_ptr<const FileBytes> file = FileBytes::open(import_file_name(file_name));
     if (!file) return;  // held by another program: nothing is read
@@ -722,7 +722,8 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
                                   if (n < lines.size()) each_line(copies.substr(lines[n].at, lines[n].size), false);
                                   lines = lines.subspan(std::min(lines.size(), n + 1));
                               }
-                          });
+                          },
+                          crew);
     } else {
         split_lines(bytes, s.record_width_, each_line);
     }

@@ -19,6 +19,10 @@
 #include "common/date.h"
 #include "common/table_def.h"
 
+namespace sped {
+class HelperCrew;  // common/helper_crew.h
+}
+
 namespace sped::table {
 
 // A field of a table, resolved once by name; hot loops keep handles.
@@ -160,8 +164,10 @@ public:
     // Appends one record per line of a text file, its bytes filling the
     // fields by their widths. ".txt" is added to a name without extension.
     // A file held open by another program is not read. A file of views of
-    // `split_ahead_from` bytes or more is split by helper threads.
-    void import_text(std::string_view file_name, std::size_t split_ahead_from = static_cast<std::size_t>(-1));
+    // `split_ahead_from` bytes or more is split by helper threads: those of
+    // `crew` when one is given, else threads of their own.
+    void import_text(std::string_view file_name, std::size_t split_ahead_from = static_cast<std::size_t>(-1),
+                     HelperCrew* crew = nullptr);
     // Appends the rows of another table, matching fields by name.
     void import_rows(const Table& source);
     // Appends a copy of record `recno` of another table of the same fields.

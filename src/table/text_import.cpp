@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "common/ordered_work.h"
@@ -109,7 +110,8 @@ std::size_t piece_start(std::string_view bytes, std::size_t from, std::size_t li
 }
 
 void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece_bytes,
-                       const std::function<void(std::span<const LinePlace>, std::string_view)>& each_piece) {
+                       const std::function<void(std::span<const LinePlace>, std::string_view)>& each_piece,
+                       HelperCrew* crew) {
     piece_bytes = std::max<std::size_t>(piece_bytes, 1);
     const std::size_t search = std::max<std::size_t>(piece_bytes / 16, 64);
     std::vector<std::size_t> starts{0};
@@ -132,7 +134,7 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
     // of staying with the threads' own.
     std::vector<Piece> ring(2 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
     for (Piece& piece : ring) piece.lines.reserve(piece_bytes / 32 + 16);
-    OrderedWork work(starts.size() - 1, ring.size(), threads, [&](std::size_t i, std::size_t slot) {
+    auto split = [&](std::size_t i, std::size_t slot) {
         Piece& piece = ring[slot];
         piece.lines.clear();
         piece.gathered.clear();
@@ -151,7 +153,11 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
         } catch (...) {
             piece.failure = std::current_exception();
         }
-    });
+    };
+    std::optional<OrderedWork> ahead;
+    if (crew) ahead.emplace(*crew, starts.size() - 1, ring.size(), threads, split);
+    else ahead.emplace(starts.size() - 1, ring.size(), threads, split);
+    OrderedWork& work = *ahead;
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
         const Piece& piece = ring[work.take(i)];
         if (piece.failure) std::rethrow_exception(piece.failure);

@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace sped {
+class HelperCrew;
+}
+
 namespace sped::table {
 
 // The file name with ".txt" added when it has no extension (by the rule of
@@ -42,10 +46,12 @@ struct LinePlace {
 // split_lines over bytes cut into pieces of about `piece` bytes at such
 // starts (each looked for in the sixteenth of a piece after its nominal
 // place; a piece without one runs on), the pieces split by `threads`
-// threads ahead of the caller: each_piece is called on the calling thread
-// with each piece's lines in order, so the same lines come in the same
-// order. max_bytes must be below 4 GiB.
+// threads ahead of the caller (threads of `crew` when one is given, else
+// threads of their own): each_piece is called on the calling thread with
+// each piece's lines in order, so the same lines come in the same order.
+// max_bytes must be below 4 GiB.
 void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece,
-                       const std::function<void(std::span<const LinePlace> lines, std::string_view copies)>& each_piece);
+                       const std::function<void(std::span<const LinePlace> lines, std::string_view copies)>& each_piece,
+                       HelperCrew* crew = nullptr);
 
 }  // namespace sped::table

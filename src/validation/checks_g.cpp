@@ -276,7 +276,7 @@ void VERIFICA_G(Run& run) {
         };
         const std::size_t parts = starts.size() - 1;
         std::vector<Stretch> stretches(parts);
-        OrderedWork work(parts, parts, threads, [&](std::size_t i, std::size_t slot) {
+        OrderedWork work(run.helpers, parts, parts, threads, [&](std::size_t i, std::size_t slot) {
             Stretch& s = stretches[slot];
             JournalPass p(columns, entry_number, entry_date, amount_zero, account_blank, history_blank,
                           Date::from_serial(columns.date[starts[i]]));
