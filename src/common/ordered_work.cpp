@@ -11,16 +11,21 @@ OrderedWork::OrderedWork(std::size_t items, std::size_t slots, std::function<voi
 
 OrderedWork::OrderedWork(std::size_t items, std::size_t slots, unsigned threads,
                          std::function<void(std::size_t, std::size_t)> work)
-    : OrderedWork(items, slots, std::move(work)) {
-    if (threads == 0) return;
-    own_ = std::make_unique<HelperCrew>();
-    start(*own_, threads);
-}
+    : OrderedWork(static_cast<HelperCrew*>(nullptr), items, slots, threads, std::move(work)) {}
 
 OrderedWork::OrderedWork(HelperCrew& crew, std::size_t items, std::size_t slots, unsigned threads,
                          std::function<void(std::size_t, std::size_t)> work)
+    : OrderedWork(&crew, items, slots, threads, std::move(work)) {}
+
+OrderedWork::OrderedWork(HelperCrew* crew, std::size_t items, std::size_t slots, unsigned threads,
+                         std::function<void(std::size_t, std::size_t)> work)
     : OrderedWork(items, slots, std::move(work)) {
-    start(crew, threads);
+    if (crew == nullptr) {
+        if (threads == 0) return;
+        own_ = std::make_unique<HelperCrew>();
+        crew = own_.get();
+    }
+    start(*crew, threads);
 }
 
 void OrderedWork::start(HelperCrew& crew, unsigned threads) {

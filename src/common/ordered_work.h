@@ -34,6 +34,9 @@ public:
     // that runs again and again.
     OrderedWork(HelperCrew& crew, std::size_t items, std::size_t slots, unsigned threads,
                 std::function<void(std::size_t item, std::size_t slot)> work);
+    // On threads of `crew` when one is given, else on threads of its own.
+    OrderedWork(HelperCrew* crew, std::size_t items, std::size_t slots, unsigned threads,
+                std::function<void(std::size_t item, std::size_t slot)> work);
     ~OrderedWork();  // stops the threads after the items in hand and waits for them
     OrderedWork(const OrderedWork&) = delete;
     OrderedWork& operator=(const OrderedWork&) = delete;

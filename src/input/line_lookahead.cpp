@@ -25,10 +25,8 @@ LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal
     // is large enough for huge pages.
     lines_.reserve(ring_.size() * batch_);
     for (std::size_t slot = 0; slot < ring_.size(); ++slot) ring_[slot].lines = lines_.data() + slot * batch_;
-    const std::size_t batches = (rows_ + batch_ - 1) / batch_;
-    auto fill_slot = [this](std::size_t number, std::size_t slot) { fill(ring_[slot], number); };
-    work_ = crew ? std::make_unique<OrderedWork>(*crew, batches, ring_.size(), threads, fill_slot)
-                 : std::make_unique<OrderedWork>(batches, ring_.size(), threads, fill_slot);
+    work_ = std::make_unique<OrderedWork>(crew, (rows_ + batch_ - 1) / batch_, ring_.size(), threads,
+                                          [this](std::size_t number, std::size_t slot) { fill(ring_[slot], number); });
 }
 
 void LineLookahead::fill(Batch& batch, std::size_t number) const {

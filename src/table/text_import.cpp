@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <optional>
 #include <vector>
 
 #include "common/ordered_work.h"
@@ -134,7 +133,7 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
     // of staying with the threads' own.
     std::vector<Piece> ring(2 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
     for (Piece& piece : ring) piece.lines.reserve(piece_bytes / 32 + 16);
-    auto split = [&](std::size_t i, std::size_t slot) {
+    OrderedWork work(crew, starts.size() - 1, ring.size(), threads, [&](std::size_t i, std::size_t slot) {
         Piece& piece = ring[slot];
         piece.lines.clear();
         piece.gathered.clear();
@@ -153,11 +152,7 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
         } catch (...) {
             piece.failure = std::current_exception();
         }
-    };
-    std::optional<OrderedWork> ahead;
-    if (crew) ahead.emplace(*crew, starts.size() - 1, ring.size(), threads, split);
-    else ahead.emplace(starts.size() - 1, ring.size(), threads, split);
-    OrderedWork& work = *ahead;
+    });
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
         const Piece& piece = ring[work.take(i)];
         if (piece.failure) std::rethrow_exception(piece.failure);
