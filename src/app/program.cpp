@@ -22,9 +22,10 @@ bool names_the_export(const Run& run, const std::string& path) {
            same_file(path, table::import_file_name(run.st.VARQ_I));
 }
 
-// Deletes an old run log or output file, never the export.
-void delete_old_file(const Run& run, const std::string& path) {
-    if (file_exists(path) && !names_the_export(run, path)) delete_file(path);
+// Deletes an old run log or output file, never the export. Its name is
+// free at once; its bytes go while the run goes on.
+void delete_old_file(Run& run, const std::string& path) {
+    if (file_exists(path) && !names_the_export(run, path)) delete_file_behind(path, run.helpers);
 }
 
 // MAIN after the access gate: the paths and flags, the deletion of an old

@@ -1,5 +1,8 @@
 #include "run/files.h"
 
+#include "common/helper_crew.h"
+#include "table/atomic_file.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -58,5 +61,15 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 #endif
+
+void delete_file_behind(const std::string& name, HelperCrew& crew) {
+    if (!file_exists(name)) return;
+    const std::string aside = table::move_aside(name);
+    if (aside.empty()) {
+        delete_file(name);
+        return;
+    }
+    if (!crew.start([aside] { table::remove_if_present(aside); })) table::remove_if_present(aside);
+}
 
 }  // namespace sped

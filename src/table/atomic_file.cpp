@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -227,6 +228,26 @@ void AtomicFile::abandon() noexcept {
 #endif
         temp_.clear();
     }
+}
+
+std::string move_aside(const std::string& path) noexcept {
+#ifdef _WIN32
+    (void)path;
+    return {};
+#else
+    try {
+        const std::string folder = folder_of(path);
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            std::string aside = folder + unique_leaf(attempt);
+            // Never over a file that stands under the new name already.
+            if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+            if (errno != EEXIST) return {};
+        }
+    } catch (...) {
+        // No memory for the name: the caller deletes the file where it stands.
+    }
+    return {};
+#endif
 }
 
 bool remove_if_present(const std::string& path) noexcept {

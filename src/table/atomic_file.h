@@ -67,6 +67,14 @@ private:
 // under the name (a directory, a file held open or read-only).
 bool remove_if_present(const std::string& path) noexcept;
 
+// Renames the file of that name to a new unique temporary name in its
+// folder, so its name is free at once while its bytes, which take a large
+// file long to delete, are deleted later. Returns the new name, or "" when
+// nothing was moved (no such file, no right to rename it, no unique name
+// taken without replacing a file). On Windows nothing is moved: a read-only
+// file can be renamed there but not deleted, and would be left behind.
+std::string move_aside(const std::string& path) noexcept;
+
 // The prefix of every temporary file name, so a person can tell them apart.
 inline constexpr std::string_view kTempPrefix = "~spedconv-";
 

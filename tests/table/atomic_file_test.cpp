@@ -88,6 +88,24 @@ TEST(AtomicFile, FailuresNameTheFileAndTheReasonAndLeaveNothingBehind) {
     }
 }
 
+TEST(MoveAside, FreesTheNameAndKeepsTheBytesBesideItUntilDeleted) {
+    test::TempDir dir;
+    fs::create_directory("sub");
+    test::write_file("sub/out.txt", "old bytes");
+    const std::string aside = move_aside("sub/out.txt");
+    ASSERT_FALSE(aside.empty());
+    EXPECT_FALSE(fs::exists("sub/out.txt"));
+    EXPECT_EQ(fs::path(aside).parent_path(), "sub");
+    EXPECT_TRUE(temp_left("sub"));
+    EXPECT_EQ(test::read_file(aside), "old bytes");
+    EXPECT_TRUE(remove_if_present(aside));
+    EXPECT_TRUE(test::list_dir("sub").empty());
+    // Nothing to move: nothing happens.
+    EXPECT_EQ(move_aside("sub/out.txt"), "");
+    EXPECT_EQ(move_aside("missing/out.txt"), "");
+    EXPECT_TRUE(test::list_dir("sub").empty());
+}
+
 // The one rule: the last path component, after the last "/" or "\", holds a
 // dot. The import reads the file that this rule names.
 TEST(FileName, ExtensionIsADotInTheLastComponent) {
