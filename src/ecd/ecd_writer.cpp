@@ -60,6 +60,8 @@ void write_ecd(Run& run, const EcdBook& book) {
 
     // 1. Start.
     run.ws.area(tables::SPEDF.area).zap();
+    // The file's lines and, from the month loop on, its two buffers.
+    run.line_buffers.expect(3);
     run.line_buffers.start(tables::SPEDF.area);  // the file's lines, as bytes
     const std::string from = date_text(run.st.DAP1.get("DAP1"));
     ESTEXTO(run, "Periodo de " + from.substr(0, 5) + " a " + date_text(run.st.DAP2.get("DAP2")));

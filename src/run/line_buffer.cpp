@@ -1,6 +1,7 @@
 #include "run/line_buffer.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "common/buffer_sizes.h"
 #include "common/failure.h"
+#include "common/helper_crew.h"
 #include "common/text.h"
 
 namespace sped {
@@ -40,6 +42,13 @@ char* allocate_chunk() {
 #else
     return new char[kChunkBytes];
 #endif
+}
+// Faults in every page of a fresh chunk.
+void fault_in(char* chunk) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (::madvise(chunk, kChunkBytes, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    for (std::size_t at = 0; at < kChunkBytes; at += 4096) chunk[at] = 0;
 }
 }  // namespace
 
@@ -98,14 +107,61 @@ public:
         std::lock_guard<std::mutex> lock(stock_mutex_);
         if (stock_.size() < kStockChunks) stock_.push_back(std::move(chunk));
     }
-    // A kept chunk, else null.
+    // A kept chunk, else null. One a helper is making is waited for:
+    // making another here would take as long and cost its memory twice.
     std::unique_ptr<char[], LineBuffer::FreeChunk> reuse() {
-        std::lock_guard<std::mutex> lock(stock_mutex_);
+        std::unique_lock<std::mutex> lock(stock_mutex_);
+        made_ahead_.wait(lock, [&] { return !stock_.empty() || making_ == 0; });
         if (stock_.empty()) return nullptr;
         auto chunk = std::move(stock_.back());
         stock_.pop_back();
         return chunk;
     }
+    // A chunk was made on the spot for a buffer of the run.
+    void made_one() {
+        std::lock_guard<std::mutex> lock(stock_mutex_);
+        ++made_;
+    }
+    // Makes chunks on threads of the crew, their pages faulted in there,
+    // until the run's buffers have had `wanted` made in all: the first
+    // touch of a fresh huge page can hold a writer for milliseconds.
+    static void make_ahead(const std::shared_ptr<SpillFile>& file, std::size_t wanted, HelperCrew& crew) {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(file->stock_mutex_);
+                if (file->made_ >= wanted) return;
+                ++file->made_;
+                ++file->making_;
+            }
+            if (!make_one_ahead(file, crew)) return;
+        }
+    }
+
+private:
+    static bool make_one_ahead(const std::shared_ptr<SpillFile>& file, HelperCrew& crew) {
+        const bool started = crew.start([file] {
+            std::unique_ptr<char[], LineBuffer::FreeChunk> chunk;
+            try {
+                chunk.reset(allocate_chunk());
+                fault_in(chunk.get());
+            } catch (...) {
+                // No memory now: the buffer makes its chunk when it needs one.
+            }
+            std::lock_guard<std::mutex> lock(file->stock_mutex_);
+            if (chunk) file->stock_.push_back(std::move(chunk));
+            else --file->made_;
+            --file->making_;
+            file->made_ahead_.notify_all();
+        });
+        if (!started) {
+            std::lock_guard<std::mutex> lock(file->stock_mutex_);
+            --file->made_;
+            --file->making_;
+        }
+        return started;
+    }
+
+public:
 
     void read(std::uint64_t offset, char* to, std::size_t n) const {
 #if defined(__linux__)
@@ -129,6 +185,9 @@ private:
     bool broken_ = false;  // a write failed: no more writes
     std::mutex stock_mutex_;
     std::vector<std::unique_ptr<char[], LineBuffer::FreeChunk>> stock_;
+    std::size_t made_ = 0;    // under stock_mutex_: chunks made for the run's buffers, or being made
+    std::size_t making_ = 0;  // under stock_mutex_: of them, those a helper is making
+    std::condition_variable made_ahead_;  // a helper is done with a chunk
 };
 
 void LineBuffer::FreeChunk::operator()(char* p) const {
@@ -260,7 +319,10 @@ void LineBuffer::new_chunk() {
     if (!chunks_.empty()) spill(chunks_.back());
     Chunk next;
     if (spill_) next.bytes = spill_->reuse();
-    if (!next.bytes) next.bytes.reset(allocate_chunk());
+    if (!next.bytes) {
+        next.bytes.reset(allocate_chunk());
+        if (spill_) spill_->made_one();
+    }
     chunks_.push_back(std::move(next));
 }
 
@@ -289,7 +351,10 @@ const char* LineBuffer::bytes_of(const Chunk& c, ChunkReader& reader) {
         reader.stock = c.file;
         reader.bytes = c.file->reuse();
     }
-    if (!reader.bytes) reader.bytes.reset(allocate_chunk());
+    if (!reader.bytes) {
+        reader.bytes.reset(allocate_chunk());
+        c.file->made_one();
+    }
     c.file->read(c.offset, reader.bytes.get(), c.used);
     return reader.bytes.get();
 }
@@ -383,12 +448,20 @@ LineBuffer* LineBuffers::of(int area) {
     return nullptr;
 }
 
+void LineBuffers::open_spill() {
+    if (spill_tried_) return;
+    spill_ = SpillFile::open();
+    spill_tried_ = true;
+}
+
+void LineBuffers::expect(std::size_t buffers) {
+    open_spill();
+    if (spill_ && crew_) SpillFile::make_ahead(spill_, buffers, *crew_);
+}
+
 LineBuffer& LineBuffers::start(int area) {
     stop(area);
-    if (!spill_tried_) {
-        spill_ = SpillFile::open();
-        spill_tried_ = true;
-    }
+    open_spill();
     buffers_.emplace_back(area, std::make_unique<LineBuffer>(spill_));
     return *buffers_.back().second;
 }

@@ -26,6 +26,8 @@
 
 namespace sped {
 
+class HelperCrew;  // common/helper_crew.h
+
 // The most characters a line table row holds: three fields of 200.
 inline constexpr std::size_t kMaxLine = 600;
 
@@ -217,8 +219,16 @@ private:
 // The line tables whose lines are held in a buffer, by work area.
 class LineBuffers {
 public:
+    // With a crew, a buffer's chunk is made ahead on one of its threads.
+    explicit LineBuffers(HelperCrew* crew = nullptr) : crew_(crew) {}
     LineBuffer* of(int area);  // nullptr when the area's lines are rows of its table
     LineBuffer& start(int area);  // an empty buffer takes the area's lines from now on
+    // A writer is about to fill this many buffers at once: until chunks for
+    // that many have been made, the crew's threads make them ahead, their
+    // pages faulted in, so that a buffer's first line need not wait for
+    // fresh memory (a huge page the system has yet to back can take
+    // milliseconds). Chunks stay in memory only where there is a spill file.
+    void expect(std::size_t buffers);
     void stop(int area);  // drops the buffer; the area's lines are rows again
 
     // After a runtime failure: each buffer's lines are appended to the
@@ -235,8 +245,10 @@ public:
 private:
     std::vector<std::pair<int, std::unique_ptr<LineBuffer>>> buffers_;
     std::vector<LineBlock> blocks_;  // given back, each emptied
-    std::shared_ptr<SpillFile> spill_;  // made with the first buffer
+    void open_spill();  // the spill file, made once when first needed
+    std::shared_ptr<SpillFile> spill_;
     bool spill_tried_ = false;
+    HelperCrew* crew_;
 };
 
 }  // namespace sped

@@ -49,7 +49,7 @@ struct JournalCache {
 
 struct Run {
     Run(ui::Window& window, const Settings& settings)
-        : ws(*settings.code_page), win(window) { st.settings = settings; }
+        : ws(*settings.code_page), win(window), line_buffers(&helpers) { st.settings = settings; }
 
     // Helper threads for the walks that want them again and again (every
     // month of a book); declared first, so they end only after all else.

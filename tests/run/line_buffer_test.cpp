@@ -14,6 +14,7 @@
 
 #include "common/buffer_sizes.h"
 
+#include "common/helper_crew.h"
 #include "common/tables.h"
 #include "run/line_buffer.h"
 #include "support/test_run.h"
@@ -29,15 +30,28 @@ std::vector<std::string> lines_of(const LineBuffer& b) {
 }
 
 // Both ways of holding the lines: chunks in memory (a buffer of its own)
-// and full chunks in the spill file (the buffers of a run), also when the
-// spill file cannot grow beyond its first chunk (a full disk), so that the
-// later chunks stay in memory.
+// and full chunks in the spill file (the buffers of a run), with their
+// chunks made ahead by helper threads or not, also when the spill file
+// cannot grow beyond its first chunk (a full disk), so that the later
+// chunks stay in memory.
 struct Held {
     const char* name;
     bool spilled;
     bool full_disk;
+    std::size_t ahead;  // chunks the run's buffers have made ahead
 };
-constexpr Held kHeld[] = {{"in memory", false, false}, {"spilled", true, false}, {"disk full", true, true}};
+constexpr Held kHeld[] = {{"in memory", false, false, 0},
+                          {"spilled", true, false, 0},
+                          {"spilled, chunks made ahead", true, false, 2},
+                          {"disk full", true, true, 0},
+                          {"disk full, chunks made ahead", true, true, 3}};
+
+// The buffers of a run, with a crew that makes their chunks ahead.
+struct RunBuffers {
+    explicit RunBuffers(const Held& held) : buffers(&crew) { buffers.expect(held.ahead); }
+    HelperCrew crew;  // outlives the buffers: its jobs end first
+    LineBuffers buffers;
+};
 
 // A limit on the size of any file this process writes, while it lives.
 class FileSizeLimit {
@@ -66,7 +80,8 @@ TEST(LineBuffer, KeepsStoredLinesAcrossChunksMovesAndReplacements) {
         const rlim_t chunk = rlim_t{1} << sizes::kArenaChunkShift;
         std::unique_ptr<FileSizeLimit> limit;
         if (held.full_disk) limit = std::make_unique<FileSizeLimit>(chunk + chunk / 2);
-        LineBuffers run_buffers;
+        RunBuffers run(held);
+        LineBuffers& run_buffers = run.buffers;
         LineBuffer own_store, own_month;
         LineBuffer& store = held.spilled ? run_buffers.start(tables::SPEDF.area) : own_store;
         LineBuffer& month = held.spilled ? run_buffers.start(tables::SPI_200.area) : own_month;
@@ -119,7 +134,8 @@ TEST(LineBuffer, MonthsTakenOneAfterAnotherKeepTheirLines) {
         const rlim_t chunk = rlim_t{1} << sizes::kArenaChunkShift;
         std::unique_ptr<FileSizeLimit> limit;
         if (held.full_disk) limit = std::make_unique<FileSizeLimit>(3 * chunk);
-        LineBuffers run_buffers;
+        RunBuffers run(held);
+        LineBuffers& run_buffers = run.buffers;
         LineBuffer own_store;
         LineBuffer& store = held.spilled ? run_buffers.start(tables::SPEDF.area) : own_store;
         std::vector<std::string> expected;
