@@ -115,9 +115,13 @@ void LineMaker::leg_line(std::uint32_t row, std::uint32_t account, std::string_v
 }
 
 // Rows of the month (pass 1) or members of its groups (pass 2) in one
-// batch: many, for helper threads, so each takes a good share of work at a
-// time; else few, since a batch's lines take fresh memory until appended.
-constexpr std::size_t kBatchRowsAhead = 2048;
+// batch: for helper threads, a sixteenth of the month, within bounds, so
+// each takes a good share of work at a time while the writer, which waits
+// for a pass's first batch, gets it soon and every helper has batches to
+// take; else few, since a batch's lines take fresh memory until appended.
+constexpr std::size_t kBatchesAMonth = 16;
+constexpr std::size_t kFewestBatchRowsAhead = 512;
+constexpr std::size_t kMostBatchRowsAhead = 2048;
 constexpr std::size_t kBatchRowsInline = 256;
 
 // What both passes share while they write a month.
@@ -165,7 +169,10 @@ public:
     void pass2();
 
 private:
-    std::size_t batch_rows() const { return ahead_.helpers() ? kBatchRowsAhead : kBatchRowsInline; }
+    std::size_t batch_rows() const {
+        if (!ahead_.helpers()) return kBatchRowsInline;
+        return std::clamp(month_.size() / kBatchesAMonth, kFewestBatchRowsAhead, kMostBatchRowsAhead);
+    }
     // Builds batches 0 to n-1 with make(batch number, maker) and appends
     // their lines to SPI_200 in order.
     template <class Make>
