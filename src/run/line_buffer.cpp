@@ -137,32 +137,6 @@ public:
         }
     }
 
-private:
-    static bool make_one_ahead(const std::shared_ptr<SpillFile>& file, HelperCrew& crew) {
-        const bool started = crew.start([file] {
-            std::unique_ptr<char[], LineBuffer::FreeChunk> chunk;
-            try {
-                chunk.reset(allocate_chunk());
-                fault_in(chunk.get());
-            } catch (...) {
-                // No memory now: the buffer makes its chunk when it needs one.
-            }
-            std::lock_guard<std::mutex> lock(file->stock_mutex_);
-            if (chunk) file->stock_.push_back(std::move(chunk));
-            else --file->made_;
-            --file->making_;
-            file->made_ahead_.notify_all();
-        });
-        if (!started) {
-            std::lock_guard<std::mutex> lock(file->stock_mutex_);
-            --file->made_;
-            --file->making_;
-        }
-        return started;
-    }
-
-public:
-
     void read(std::uint64_t offset, char* to, std::size_t n) const {
 #if defined(__linux__)
         std::size_t done = 0;
@@ -179,6 +153,30 @@ public:
     }
 
 private:
+    static bool make_one_ahead(const std::shared_ptr<SpillFile>& file, HelperCrew& crew) {
+        const bool started = crew.start([file] {
+            std::unique_ptr<char[], LineBuffer::FreeChunk> chunk;
+            try {
+                chunk.reset(allocate_chunk());
+                fault_in(chunk.get());
+            } catch (...) {
+                // No memory now: the buffer makes its chunk when it needs one.
+            }
+            file->end_making(std::move(chunk));
+        });
+        if (!started) file->end_making(nullptr);
+        return started;
+    }
+    // A chunk being made is in the stock, or none came of it and it counts
+    // as made no more; a buffer waiting for it goes on.
+    void end_making(std::unique_ptr<char[], LineBuffer::FreeChunk> chunk) {
+        std::lock_guard<std::mutex> lock(stock_mutex_);
+        if (chunk) stock_.push_back(std::move(chunk));
+        else --made_;
+        --making_;
+        made_ahead_.notify_all();
+    }
+
     static constexpr std::size_t kStockChunks = 8;
     int fd_;
     std::uint64_t end_ = 0;
