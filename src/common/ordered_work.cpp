@@ -88,17 +88,31 @@ void OrderedWork::run() {
             item = next_++;
         }
         work_(item, item % slots_);
-        bool wake_taker = false, wake_threads = false;
+        bool wake_taker = false, wake_threads = false, wake_one = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             worked_[item % slots_] = item + 1;
             wake_taker = taker_waiting_;
             // An item the taker has passed by frees its slot only now.
             wake_threads = item < taking_ && waiting_threads_ > 0;
+            // A thread done with an item wakes one more while more items
+            // may go than the other busy threads will take: it keeps a
+            // spare thread awake, so that the taker, whose time is the
+            // walk's, seldom has to wake one.
+            wake_one = !wake_threads && wakes_needed(1) > 0;
         }
         if (wake_taker) done_.notify_all();
         if (wake_threads) moved_.notify_all();
+        else if (wake_one) moved_.notify_one();
     }
+}
+
+std::size_t OrderedWork::wakes_needed(unsigned self) const {
+    if (waiting_threads_ == 0 || stopping_ || next_ >= items_) return 0;
+    const std::size_t room = std::min(taking_ + slots_, items_);
+    const std::size_t free = room > next_ ? room - next_ : 0;
+    const std::size_t busy = running_ - waiting_threads_ - self;
+    return free > busy ? std::min<std::size_t>(free - busy, waiting_threads_) : 0;
 }
 
 std::size_t OrderedWork::take(std::size_t item) {
@@ -110,11 +124,13 @@ std::size_t OrderedWork::take(std::size_t item) {
     }
     std::unique_lock<std::mutex> lock(mutex_);
     // Moving on frees the slots of the items before this one, for the
-    // threads that wait for one: each freed slot lets one more item go, so
-    // one waiting thread is woken for each rather than all of them, and
-    // after the lock is let go when the item is done already.
-    const std::size_t wakes = item > taking_ ? std::min<std::size_t>(item - taking_, waiting_threads_) : 0;
-    taking_ = item;
+    // threads that wait for one: each freed slot lets one more item go.
+    // Busy threads take such items when they are done, so only the items
+    // beyond them wake a waiting thread each (a wake costs the waker dearly
+    // on some machines), after the lock is let go when the item is done
+    // already.
+    taking_ = std::max(taking_, item);
+    const std::size_t wakes = wakes_needed();
     const auto wake = [&] {
         for (std::size_t k = 0; k < wakes; ++k) moved_.notify_one();
     };

@@ -54,6 +54,10 @@ private:
     OrderedWork(std::size_t items, std::size_t slots, std::function<void(std::size_t, std::size_t)> work);
     void start(HelperCrew& crew, unsigned threads);
     void run();
+    // Under mutex_: how many waiting threads to wake for the items that may
+    // go now, beyond those that the busy threads (all but `self` of them)
+    // take when they are done.
+    std::size_t wakes_needed(unsigned self = 0) const;
 
     std::size_t items_;
     std::size_t slots_;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace sped {
@@ -52,6 +54,26 @@ TEST(OrderedWork, ATakerThatSkipsItemsFreesEverySlotItPasses) {
         std::vector<std::size_t> results(slots);
         OrderedWork work(items, slots, 4, [&](std::size_t item, std::size_t slot) { results[slot] = item + 5; });
         for (std::size_t i = 0; i < items; i += stride) ASSERT_EQ(results[work.take(i)], i + 5);
+    }
+}
+
+// Threads that sleep between items are woken only for the items the busy
+// ones will not take: with items of uneven length and a taker now slower,
+// now faster than the threads, a wake left out would leave the taker
+// waiting for ever.
+TEST(OrderedWork, WakesEnoughThreadsWhenItemsTakeUnevenTimes) {
+    for (const bool slow_taker : {false, true}) {
+        SCOPED_TRACE(slow_taker ? "slow taker" : "fast taker");
+        const std::size_t items = 400, slots = 6;
+        std::vector<std::size_t> results(slots);
+        OrderedWork work(items, slots, 4, [&](std::size_t item, std::size_t slot) {
+            if (item % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+            results[slot] = item * 2 + 1;
+        });
+        for (std::size_t i = 0; i < items; ++i) {
+            if (slow_taker && i % 5 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ASSERT_EQ(results[work.take(i)], i * 2 + 1);
+        }
     }
 }
 
