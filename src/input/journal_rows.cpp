@@ -30,10 +30,10 @@ void JournalRows::reserve(std::size_t rows) {
     entry_numbers_.reserve(rows);
 }
 
-bool JournalRows::holds(std::string_view line, long line_number) const {
+bool JournalRows::holds_at(std::uint64_t place, std::size_t size, long line_number) const {
     if (line_number < 0 || static_cast<unsigned long long>(line_number) > 0xFFFFFFFFull) return false;
-    return !line.empty() && file_->contains(line) && line.size() < (std::size_t{1} << kLengthBits) &&
-           static_cast<std::uint64_t>(line.data() - file_->bytes().data()) < (std::uint64_t{1} << (64 - kLengthBits));
+    return size > 0 && place <= file_->bytes().size() && size <= file_->bytes().size() - place &&
+           size < (std::size_t{1} << kLengthBits) && place < (std::uint64_t{1} << (64 - kLengthBits));
 }
 
 void JournalRows::warm_reserved(table::PageWarmer& warmer) const {

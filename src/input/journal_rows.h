@@ -34,12 +34,24 @@ public:
     void warm_reserved(table::PageWarmer& warmer) const;
     // Whether a record can be made from this trimmed line: it lies in the
     // file's bytes (and its number fits the row's place for it).
-    bool holds(std::string_view line, long line_number) const;
+    bool holds(std::string_view line, long line_number) const {
+        return file_->contains(line) && holds_at(place_of(line), line.size(), line_number);
+    }
+    // Where a line that lies in the file's bytes starts there.
+    std::uint64_t place_of(std::string_view line) const {
+        return static_cast<std::uint64_t>(line.data() - file_->bytes().data());
+    }
+    // The same as holds() for a trimmed line of `size` bytes at `place` in
+    // the file (its bytes copied out, say).
+    bool holds_at(std::uint64_t place, std::size_t size, long line_number) const;
     // The columns' last row as a row made from `line` (one that holds()
     // accepts), with its entry number as stored; returns its key.
     std::uint64_t add(std::string_view line, long line_number, double entry_number) {
-        const auto place = static_cast<std::uint64_t>(line.data() - file_->bytes().data());
-        lines_.push_back(place << kLengthBits | line.size());
+        return add_at(place_of(line), line.size(), line_number, entry_number);
+    }
+    // The same for the line at `place` (one that holds_at() accepts).
+    std::uint64_t add_at(std::uint64_t place, std::size_t size, long line_number, double entry_number) {
+        lines_.push_back(place << kLengthBits | size);
         line_numbers_.push_back(static_cast<std::uint32_t>(line_number));
         entry_numbers_.push_back(entry_number);
         if (lines_.size() != columns_->size()) out_of_step();

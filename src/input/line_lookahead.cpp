@@ -8,13 +8,33 @@ namespace sped::input {
 
 namespace {
 constexpr std::size_t kPrefetch = 8;  // lines
+// A batch whose lines span more of the export than this (very long lines
+// cut short, say) views them where they are instead.
+constexpr std::size_t kMostCopied = std::size_t{1} << 21;
 }  // namespace
+
+std::size_t LineLookahead::copy_lines(Batch& batch, std::size_t first, std::size_t end) const {
+    if (!file_) return kNotCopied;
+    std::size_t from = kNotCopied, to = 0;
+    for (std::size_t r = first; r < end; ++r) {
+        std::size_t at = 0, size = 0;
+        if (!arq_.view_place(static_cast<long>(r + 1), at, size)) continue;
+        from = std::min(from, at);
+        to = std::max(to, at + size);
+    }
+    if (from == kNotCopied || to - from > kMostCopied) return kNotCopied;
+    if (batch.copy_room < to - from) {
+        batch.copy_room = std::max(to - from, 2 * batch.copy_room);
+        batch.copy.reset(new char[batch.copy_room]);
+    }
+    return file_->read(from, to - from, batch.copy.get()) ? from : kNotCopied;
+}
 
 LineLookahead::LineLookahead(const table::Table& arq, const JournalRows* journal,
                              const JournalLineReader* reader, unsigned threads, std::size_t batch,
                              JournalColumns* columns, const Blocks* blocks, HelperCrew* crew)
-    : arq_(arq), journal_(reader && columns ? journal : nullptr), reader_(reader), journal_rule_(record_rule('G')),
-      blocks_(blocks),
+    : arq_(arq), file_(arq.imported_file()), journal_(reader && columns ? journal : nullptr), reader_(reader),
+      journal_rule_(record_rule('G')), blocks_(blocks),
       rows_(static_cast<std::size_t>(std::max(0L, arq.count()))), batch_(std::max<std::size_t>(batch, 1)),
       columns_(columns) {
     threads = std::max(threads, 1u);
@@ -39,6 +59,11 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
     batch.first = first;
     batch.encoded.clear();
     const std::shared_ptr<const Known> known = this->known();
+    // The lines are read from a copy of their stretch of the export: the
+    // system copies it faster than this thread could first touch each of
+    // the export's pages.
+    const std::size_t copied = copy_lines(batch, first, end);
+    const std::uintptr_t view_base = file_ ? reinterpret_cast<std::uintptr_t>(file_->bytes().data()) : 0;
     // A code the copy holds is its id there; another a place among the
     // batch's distinct codes.
     auto code = [](CodeList& distinct, const CodeList* copy, std::string_view text) {
@@ -51,18 +76,30 @@ void LineLookahead::fill(Batch& batch, std::size_t number) const {
         line = Line{};
         const long recno = static_cast<long>(r + 1);
         std::string_view bytes;
-        line.read = arq_.view_line(recno, bytes);
+        std::size_t at = 0, size = 0;
+        // Where `bytes` start and the export's offset there.
+        std::uintptr_t from = view_base;
+        std::uint64_t offset = 0;
+        if (copied != kNotCopied && arq_.view_place(recno, at, size)) {
+            bytes = trim_right(std::string_view(batch.copy.get() + (at - copied), size));
+            from = reinterpret_cast<std::uintptr_t>(batch.copy.get());
+            offset = copied;
+            line.read = true;
+        } else {
+            line.read = arq_.view_line(recno, bytes);
+        }
         if (!line.read) {
             batch.plain = batch.journal_only = false;
             continue;
         }
         line.text = trim(bytes);
+        line.place = offset + (reinterpret_cast<std::uintptr_t>(line.text.data()) - from);
         if (journal_ == nullptr || line.text.size() < 2 || line.text[1] != 'G') {
             batch.journal_only = false;
             line.encoded = encode(batch, line, recno);
             continue;
         }
-        if (!journal_->holds(line.text, recno)) {
+        if (!journal_->holds_at(line.place, line.text.size(), recno)) {
             batch.plain = batch.journal_only = false;
             continue;
         }

@@ -24,6 +24,7 @@
 #include "input/journal_line.h"
 #include "input/journal_rows.h"
 #include "run/journal_columns.h"
+#include "table/file_bytes.h"
 #include "table/pod_array.h"
 #include "table/table.h"
 
@@ -33,13 +34,16 @@ class LineLookahead {
 public:
     struct Line {
         std::string_view text;
+        std::uint64_t place = 0;  // of a line read: where text starts in the export
         JournalValues values;
         // A journal line's codes: debit, credit (accounts), history
         // (histories), each kKnownId with its id in the copy of the
         // columns' lists, else its place in its batch's lists of the
         // distinct codes the copy lacked.
         std::uint32_t debit = 0, credit = 0, history = 0;
-        bool read = false;     // text holds the row's trimmed line (else the parse reads the row)
+        // text holds the row's trimmed line (else the parse reads the row):
+        // a copy of the export's bytes, or a view of them.
+        bool read = false;
         bool journal = false;  // a journal line the journal rows hold, with its values ready
         // A record of another block built ahead (see encoded()): values
         // gives its field count and whether a number was too wide.
@@ -113,6 +117,9 @@ private:
         bool journal_only = true;  // see journal_run
         std::size_t first = 0;     // the batch's first record, less one
         std::string encoded;       // the rows built ahead, one after the other
+        // The export's bytes of the batch's lines, copied out at once.
+        std::unique_ptr<char[]> copy;
+        std::size_t copy_room = 0;
         std::array<std::unique_ptr<table::RowEncoder>, 9> encoders;  // by letter, made when first needed
     };
     // A copy of the columns' code lists, which the threads read while the
@@ -121,6 +128,11 @@ private:
         CodeList accounts, histories;
     };
     void fill(Batch& batch, std::size_t number) const;
+    // Copies the export's bytes of records first + 1 to end into the
+    // batch at once, when they are views of it; their offset in the
+    // export, else kNotCopied.
+    std::size_t copy_lines(Batch& batch, std::size_t first, std::size_t end) const;
+    static constexpr std::size_t kNotCopied = ~std::size_t{0};
     // Builds the row of the record of line `recno` into the batch; false
     // when the parse is to store it itself.
     bool encode(Batch& batch, Line& line, long recno) const;
@@ -128,6 +140,7 @@ private:
     void copy_known();
 
     const table::Table& arq_;
+    std::shared_ptr<const table::FileBytes> file_;  // the export ARQ_000 views
     const JournalRows* journal_;
     const JournalLineReader* reader_;
     const RecordRule* journal_rule_;

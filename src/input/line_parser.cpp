@@ -68,7 +68,7 @@ void LineParser::add_journal_row(const JournalValues& values, const JournalCodeI
     j.history.push_back(ids.history);
 }
 
-void LineParser::parse(std::string_view line, long line_number) {
+void LineParser::parse(std::string_view line, long line_number, std::uint64_t place) {
     SPED_PROC(run_, "FCONTACAMPOS");
 
     // A blank line gives no row and no error; its number is used by no one.
@@ -84,11 +84,14 @@ void LineParser::parse(std::string_view line, long line_number) {
 
     // A journal line kept as a derived row is split and read by the
     // journal reader, as the threads ahead of the parse read it.
-    if (letter == 'G' && journal_rows_ && journal_rows_->holds(line, line_number)) {
+    if (letter == 'G' && journal_rows_ &&
+        (place != kNowhere ? journal_rows_->holds_at(place, line.size(), line_number)
+                           : journal_rows_->holds(line, line_number))) {
+        if (place == kNowhere) place = journal_rows_->place_of(line);
         reader_->read(line, line_number, fields_, scratch_, journal_line_);
         flags_[letter - 'A'] = true;
         const JournalLine& v = journal_line_;
-        store_derived(line, line_number, v, code_ids(v.debit, v.credit, v.history));
+        store_derived(place, line.size(), line_number, v, code_ids(v.debit, v.credit, v.history));
         report(letter, *rule, journal_line_.count, journal_line_.too_wide, line_number);
         return;
     }
@@ -105,11 +108,11 @@ void LineParser::parse(std::string_view line, long line_number) {
     report(letter, *rule, count, too_wide, line_number);
 }
 
-void LineParser::parse_journal(std::string_view line, long line_number, const JournalValues& values,
-                               const JournalCodeIds& ids) {
+void LineParser::parse_journal(std::string_view line, std::uint64_t place, long line_number,
+                               const JournalValues& values, const JournalCodeIds& ids) {
     SPED_PROC(run_, "FCONTACAMPOS");
     flags_['G' - 'A'] = true;
-    store_derived(line, line_number, values, ids);
+    store_derived(place, line.size(), line_number, values, ids);
     report('G', *record_rule('G'), values.count, values.too_wide, line_number);
 }
 
@@ -145,7 +148,8 @@ void LineParser::parse_journal_run(std::span<const LineLookahead::Line> lines, l
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const LineLookahead::Line& line = lines[k];
         add_journal_row(line.values, ahead.run_ids(line));
-        const std::uint64_t key = journal_rows_->add(line.text, line_number++, line.values.entry_number);
+        const std::uint64_t key =
+            journal_rows_->add_at(line.place, line.text.size(), line_number++, line.values.entry_number);
         if (k == 0) first_key = key;
     }
     blocks_['G' - 'A'].table->append_derived(first_key, lines.size());
@@ -185,14 +189,14 @@ void LineParser::store(Block& block, long line_number, bool& too_wide) {
     }
 }
 
-void LineParser::store_derived(std::string_view line, long line_number, const JournalValues& values,
+void LineParser::store_derived(std::uint64_t place, std::size_t size, long line_number, const JournalValues& values,
                                const JournalCodeIds& ids) {
     // The numbers and the date as store() would put them: the date and the
     // amount into the columns, the entry number into the row; the texts are
     // read again from the line.
     add_journal_row(values, ids);
     table::Table& t = *blocks_['G' - 'A'].table;
-    t.append_derived(journal_rows_->add(line, line_number, values.entry_number));
+    t.append_derived(journal_rows_->add_at(place, size, line_number, values.entry_number));
 }
 
 }  // namespace sped::input

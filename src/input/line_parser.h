@@ -23,14 +23,20 @@ public:
     // The nine block tables must be open (ABREBLOCO).
     explicit LineParser(Run& run);
 
+    // Where a line lies in the export when it is a copy of the export's
+    // bytes rather than a view of them: none.
+    static constexpr std::uint64_t kNowhere = ~std::uint64_t{0};
+
     // Parses one trimmed raw line of export line `line_number`: appends at
     // most one row to one block table and at most one error entry. The
-    // current work area stays as it was.
-    void parse(std::string_view line, long line_number);
-    // The same for a journal line that journal_rows() holds, its values
-    // read ahead (with journal_reader()) and its codes' ids in the columns
-    // given to fill_journal worked out.
-    void parse_journal(std::string_view line, long line_number, const JournalValues& values,
+    // current work area stays as it was. A line copied out of the export
+    // comes with its place there; any other line is taken as it stands
+    // (a view of the export is found there by its address).
+    void parse(std::string_view line, long line_number, std::uint64_t place = kNowhere);
+    // The same for a journal line that journal_rows() holds (at `place` in
+    // the export), its values read ahead (with journal_reader()) and its
+    // codes' ids in the columns given to fill_journal worked out.
+    void parse_journal(std::string_view line, std::uint64_t place, long line_number, const JournalValues& values,
                        const JournalCodeIds& ids);
     // The same for a line of another block whose row the look-ahead built
     // (LineLookahead::encoded), with its field count and whether a number
@@ -79,7 +85,7 @@ private:
 
     void store(Block& block, long line_number, bool& too_wide);
     // A journal line as a derived row: its numbers and date converted, its texts left in the line.
-    void store_derived(std::string_view line, long line_number, const JournalValues& values,
+    void store_derived(std::uint64_t place, std::size_t size, long line_number, const JournalValues& values,
                        const JournalCodeIds& ids);
     // The ids of the line's codes in the journal columns.
     JournalCodeIds code_ids(std::string_view debit, std::string_view credit, std::string_view history);

@@ -92,8 +92,9 @@ void VERIST000(Run& run) {
     if (threads > 0 && helpers)
         ahead = std::make_unique<input::LineLookahead>(arq, parser.journal_rows(), parser.journal_reader(), threads,
                                                        ahead_batch(most), columns.get(), &blocks, &run.helpers);
-    // The lines read ahead are read here no more, so the export's pages the
-    // loop has passed are let go here: in sixteenths of the export, when
+    // The lines read ahead come from copies of the export's bytes, so its
+    // pages are mapped only for the lines this loop views in place; those
+    // it has passed are let go here: in sixteenths of the export, when
     // other threads read ahead.
     const std::uint64_t release_step =
         std::max<std::uint64_t>(std::uint64_t{1} << 20, ahead && file ? file->bytes().size() / 16 : 0);
@@ -142,12 +143,12 @@ void VERIST000(Run& run) {
         if (line != nullptr && line->read) {
             passed(line->text);
             if (line->journal)
-                parser.parse_journal(line->text, recno, line->values, ahead->code_ids(*line));
+                parser.parse_journal(line->text, line->place, recno, line->values, ahead->code_ids(*line));
             else if (line->encoded)
                 parser.parse_encoded(line->text, recno, ahead->encoded(*line), line->values.count,
                                      line->values.too_wide);
             else
-                parser.parse(line->text, recno);
+                parser.parse(line->text, recno, line->place);
         } else {
             parser.parse(trim(arq.joined_text(joined)), recno);
         }

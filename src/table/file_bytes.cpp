@@ -27,7 +27,7 @@ namespace {
 
 #ifdef _WIN32
 
-std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
+std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path, std::size_t) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -54,6 +54,12 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
 
 FileBytes::~FileBytes() = default;
 
+bool FileBytes::read(std::size_t offset, std::size_t n, char* out) const {
+    if (offset > size_ || n > size_ - offset) return false;
+    std::copy_n(data_ + offset, n, out);
+    return true;
+}
+
 void FileBytes::release_between(std::size_t, std::size_t) const {}
 
 #else
@@ -74,7 +80,7 @@ std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to *
 
 }  // namespace
 
-std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
+std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path, std::size_t on_demand_from) {
     Descriptor d;
     d.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (d.fd < 0) throw RuntimeFailure("Cannot open the file " + path);
@@ -88,13 +94,17 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
     if (::fstat(d.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         // The file's own pages from the system's file cache, every one
         // mapped at once: no fresh memory to clear and no fault a page, both
-        // of which cost far more than the mapping on a virtual machine.
+        // of which cost far more than the mapping on a virtual machine. A
+        // file read in stretches through read() maps only what is viewed.
         const auto n = static_cast<std::size_t>(st.st_size);
-        void* p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, d.fd, 0);
+        const int populate = n < on_demand_from ? MAP_POPULATE : 0;
+        void* p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE | populate, d.fd, 0);
         if (p != MAP_FAILED) {
             f->data_ = static_cast<const char*>(p);
             f->size_ = n;
             f->mapped_ = n;
+            f->fd_ = d.fd;
+            d.fd = -1;  // kept for read(), closed with the mapping
             return f;
         }
     }
@@ -116,6 +126,24 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
 
 FileBytes::~FileBytes() {
     if (mapped_ > 0) ::munmap(const_cast<char*>(data_), mapped_);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileBytes::read(std::size_t offset, std::size_t n, char* out) const {
+    if (offset > size_ || n > size_ - offset) return false;
+    if (fd_ < 0) {
+        std::copy_n(data_ + offset, n, out);
+        return true;
+    }
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        offset += static_cast<std::size_t>(got);
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 void FileBytes::release_between(std::size_t from, std::size_t to) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The bytes of a whole file, read once: on Linux a plain file is mapped
-// read-only with every page of it mapped at once from the system's file
-// cache; other files, and every file on Windows, are read whole. The bytes
-// never move while the object lives, so tables can keep views into them.
+// read-only from the system's file cache (every page at once, or page by
+// page as it is first read for a large file that its readers copy out in
+// stretches); other files, and every file on Windows, are read whole. The
+// bytes never move while the object lives, so tables can keep views into them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,11 @@ public:
     // Opens the file shared and read-only. Null, reading nothing, when
     // another program holds the file without sharing it; RuntimeFailure when
     // it does not exist or cannot be read.
-    static std::shared_ptr<const FileBytes> open(const std::string& path);
+    // A plain file of `on_demand_from` bytes or more is mapped page by page
+    // as it is read, not all at once: for readers that mostly copy it out
+    // with read().
+    static std::shared_ptr<const FileBytes> open(const std::string& path,
+                                                 std::size_t on_demand_from = static_cast<std::size_t>(-1));
 
     ~FileBytes();
     FileBytes(const FileBytes&) = delete;
@@ -29,6 +34,13 @@ public:
         const auto at = reinterpret_cast<std::uintptr_t>(part.data());
         return part.size() <= size_ && at >= from && at - from <= size_ - part.size();
     }
+
+    // Copies the n bytes from `offset` into `out`, read from the file
+    // itself for a mapped file: on a virtual machine the first touch of
+    // each mapped page costs a trap, which a copy made by the system does
+    // not. False when they cannot all be read (the file has changed size,
+    // say); the caller then reads bytes() instead.
+    bool read(std::size_t offset, std::size_t n, char* out) const;
 
     // The reader is done, for now, with the bytes before `offset`: the
     // whole pages before it may leave the process's memory. A later read of
@@ -45,6 +57,7 @@ private:
     const char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mapped_ = 0;     // the length of a plain file's mapping, else 0
+    int fd_ = -1;                // a mapped file's descriptor, for read()
     std::string copy_;           // the bytes of another file
 };
 

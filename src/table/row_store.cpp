@@ -512,6 +512,16 @@ bool RowStore::view_line(std::size_t r, std::string_view& line) const {
     return true;
 }
 
+bool RowStore::view_place(std::size_t r, std::size_t& offset, std::size_t& length) const {
+    const std::uint64_t addr = offsets_[r];
+    if (!is_view(addr) || sources_.empty()) return false;
+    const std::uint64_t place = addr & kViewPlaceMask;
+    if (place < sources_.back().base) return false;
+    offset = static_cast<std::size_t>(place - sources_.back().base);
+    length = static_cast<std::size_t>((addr & ~kView) >> kViewLengthShift);
+    return true;
+}
+
 std::string_view RowStore::joined_text(std::size_t r, std::string& buf) const {
     if (is_view(offsets_[r])) return without_trailing_blanks(view_bytes(offsets_[r]));
     if (is_derived(offsets_[r])) {

@@ -186,6 +186,9 @@ public:
     // less trailing blanks, read without letting any page go, so threads
     // may call it while no one changes the store. False for other records.
     bool view_line(std::size_t r, std::string_view& line) const;
+    // Where the bytes of record r lie in the last source added, when it is
+    // a view of that source: its offset there and its length.
+    bool view_place(std::size_t r, std::size_t& offset, std::size_t& length) const;
 
     // Appends a copy of record r of `from`, a store of the same layout
     // (possibly this one): its encoded bytes at once when it has them.

@@ -21,8 +21,9 @@ namespace sped::table {
 
 namespace {
 
-// The pieces of a file split ahead of the import.
-constexpr std::size_t kSplitPiece = std::size_t{1} << 20;
+// The pieces of a file split ahead of the import: each is copied out of
+// the file into room that the next piece of its slot uses again.
+constexpr std::size_t kSplitPiece = std::size_t{1} << 16;
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -522,6 +523,12 @@ bool Table::view_line(long recno, std::string_view& line) const {
     return s.rows_.view_line(static_cast<std::size_t>(recno - 1), line);
 }
 
+bool Table::view_place(long recno, std::size_t& offset, std::size_t& length) const {
+    const TableStore& s = *store_;
+    if (recno < 1 || static_cast<std::size_t>(recno) > s.rows_.size()) return false;
+    return s.rows_.view_place(static_cast<std::size_t>(recno - 1), offset, length);
+}
+
 std::string_view Table::joined_text(std::string& buf) const {
     const TableStore& s = *store_;
     if (!s.all_text_)
@@ -689,12 +696,19 @@ void Table::append_fixed(std::string_view bytes) {
 
 void Table::import_text(std::string_view file_name, std::size_t split_ahead_from, HelperCrew* crew) {
     TableStore& s = *store_;
-    std::shared_ptr<const FileBytes> file = FileBytes::open(import_file_name(file_name));
-    if (!file) return;  // held by another program: nothing is read
-    const std::string_view bytes = file->bytes();
     // A table of texts keeps its lines as views into the file's bytes;
     // other tables (and lines that lose a 0x1A) are encoded row by row.
-    const bool views = s.all_text_ && !bytes.empty() && s.record_width_ < (std::size_t{1} << 22);
+    const bool texts = s.all_text_ && s.record_width_ < (std::size_t{1} << 22);
+    const unsigned threads = OrderedWork::threads_for(kMostHelpers);
+    // A large file of views is split in pieces by threads ahead of the
+    // rows' appending, each piece copied out of the file, so its pages are
+    // mapped only when a reader of the rows views them.
+    const bool ahead = texts && threads > 0;
+    std::shared_ptr<const FileBytes> file =
+        FileBytes::open(import_file_name(file_name), ahead ? split_ahead_from : static_cast<std::size_t>(-1));
+    if (!file) return;  // held by another program: nothing is read
+    const std::string_view bytes = file->bytes();
+    const bool views = texts && !bytes.empty();
     if (views) s.rows_.add_source(file);
     auto each_line = [&](std::string_view line, bool in_bytes) {
         if (views && in_bytes) {
@@ -704,14 +718,9 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
             append_fixed(line);
         }
     };
-    // A large file of views is split in pieces by threads ahead of the
-    // rows' appending. The file's pages stay in memory: the parse reads
-    // every line again at once and lets the pages go behind itself, and
-    // letting them go here would fault each one in a second time.
-    const unsigned threads = OrderedWork::threads_for(kMostHelpers);
-    if (views && threads > 0 && bytes.size() >= split_ahead_from) {
+    if (views && ahead && bytes.size() >= split_ahead_from) {
         // Room for the addresses of lines of 32 bytes on average, in huge
-        // pages: only the pages the lines fill are ever touched.
+        // pages when it is large: only the pages the lines fill are ever touched.
         s.rows_.reserve(s.rows_.size() + bytes.size() / 32 + 1);
         split_lines_ahead(bytes, s.record_width_, threads, kSplitPiece,
                           [&](std::span<const LinePlace> lines, std::string_view copies) {
@@ -723,7 +732,7 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
                                   lines = lines.subspan(std::min(lines.size(), n + 1));
                               }
                           },
-                          crew);
+                          crew, [&file](std::size_t at, std::size_t n, char* out) { return file->read(at, n, out); });
     } else {
         split_lines(bytes, s.record_width_, each_line);
     }

@@ -133,6 +133,10 @@ public:
     // imported file; false for other records. It moves nothing and lets no
     // page go, so threads may call it while no one changes the table.
     bool view_line(long recno, std::string_view& line) const;
+    // Where record `recno`'s line lies in imported_file() when the record
+    // is a view of it: the offset of its bytes there and their length
+    // (before view_line drops its trailing blanks). False for other records.
+    bool view_place(long recno, std::size_t& offset, std::size_t& length) const;
     void mark_deleted();
     bool deleted() const;
     void pack();                   // drops marked records, renumbers, rebuilds the index, goes top

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "common/ordered_work.h"
@@ -110,12 +111,27 @@ std::size_t piece_start(std::string_view bytes, std::size_t from, std::size_t li
 
 void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece_bytes,
                        const std::function<void(std::span<const LinePlace>, std::string_view)>& each_piece,
-                       HelperCrew* crew) {
+                       HelperCrew* crew, const ReadBytes& read) {
     piece_bytes = std::max<std::size_t>(piece_bytes, 1);
     const std::size_t search = std::max<std::size_t>(piece_bytes / 16, 64);
+    // A piece's start is looked for in a copy of the stretch searched, from
+    // the byte before it, when there is one.
+    std::string window;
+    auto start_from = [&](std::size_t from, std::size_t limit) {
+        from = std::max<std::size_t>(from, 1);
+        limit = std::min(limit, bytes.size());
+        if (read && limit > from) {
+            window.resize(limit - from + 1);
+            if (read(from - 1, window.size(), window.data())) {
+                const std::size_t s = piece_start(window, 1, window.size());
+                return s == std::string_view::npos ? s : s + from - 1;
+            }
+        }
+        return piece_start(bytes, from, limit);
+    };
     std::vector<std::size_t> starts{0};
     for (std::size_t at = piece_bytes; at < bytes.size(); at += piece_bytes) {
-        const std::size_t s = piece_start(bytes, std::max(at, starts.back() + 1), at + search);
+        const std::size_t s = start_from(std::max(at, starts.back() + 1), at + search);
         if (s != std::string_view::npos) starts.push_back(s);
     }
     starts.push_back(bytes.size());
@@ -126,23 +142,37 @@ void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned t
         std::vector<LinePlace> lines;
         std::string gathered;
         std::exception_ptr failure;
+        char* copy = nullptr;  // with `read`: room for the piece's bytes, used again by each piece of the slot
     };
     // Two pieces a thread: one it splits while the caller reads another.
     // Their room is taken here, for lines of 32 bytes on average, so that it
     // comes from this thread's memory and goes back with the ring instead
     // of staying with the threads' own.
     std::vector<Piece> ring(2 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
-    for (Piece& piece : ring) piece.lines.reserve(piece_bytes / 32 + 16);
+    // The rooms for the pieces' bytes in one block, which the system gives
+    // back whole when the split is done; each page of it is first written
+    // by the thread that copies a piece there.
+    const std::size_t room = piece_bytes + search;
+    std::unique_ptr<char[]> rooms(read ? new char[ring.size() * room] : nullptr);
+    for (std::size_t slot = 0; slot < ring.size(); ++slot) {
+        ring[slot].lines.reserve(piece_bytes / 32 + 16);
+        if (rooms) ring[slot].copy = rooms.get() + slot * room;
+    }
     OrderedWork work(crew, starts.size() - 1, ring.size(), threads, [&](std::size_t i, std::size_t slot) {
         Piece& piece = ring[slot];
         piece.lines.clear();
         piece.gathered.clear();
         piece.failure = nullptr;
-        const std::string_view part = bytes.substr(starts[i], starts[i + 1] - starts[i]);
+        const std::size_t size = starts[i + 1] - starts[i];
+        // A piece longer than the room (one with no start near its end) is
+        // searched in the bytes themselves.
+        std::string_view part = bytes.substr(starts[i], size);
         try {
+            if (piece.copy != nullptr && size <= room && read(starts[i], size, piece.copy))
+                part = std::string_view(piece.copy, size);
             split_lines(part, max_bytes, [&](std::string_view line, bool in_bytes) {
                 if (in_bytes) {
-                    piece.lines.push_back({static_cast<std::size_t>(line.data() - bytes.data()),
+                    piece.lines.push_back({starts[i] + static_cast<std::size_t>(line.data() - part.data()),
                                            static_cast<std::uint32_t>(line.size()), true});
                 } else {
                     piece.lines.push_back({piece.gathered.size(), static_cast<std::uint32_t>(line.size()), false});

@@ -43,15 +43,21 @@ struct LinePlace {
     bool in_bytes;
 };
 
+// Copies n bytes from `offset` of the bytes split into `out`; false when
+// it cannot.
+using ReadBytes = std::function<bool(std::size_t offset, std::size_t n, char* out)>;
+
 // split_lines over bytes cut into pieces of about `piece` bytes at such
 // starts (each looked for in the sixteenth of a piece after its nominal
 // place; a piece without one runs on), the pieces split by `threads`
 // threads ahead of the caller (threads of `crew` when one is given, else
 // threads of their own): each_piece is called on the calling thread with
 // each piece's lines in order, so the same lines come in the same order.
-// max_bytes must be below 4 GiB.
+// With `read`, the starts and the pieces are searched in copies that it
+// makes, not in `bytes` (a piece it cannot copy is searched in `bytes`);
+// a line's place is in `bytes` all the same. max_bytes must be below 4 GiB.
 void split_lines_ahead(std::string_view bytes, std::size_t max_bytes, unsigned threads, std::size_t piece,
                        const std::function<void(std::span<const LinePlace> lines, std::string_view copies)>& each_piece,
-                       HelperCrew* crew = nullptr);
+                       HelperCrew* crew = nullptr, const ReadBytes& read = {});
 
 }  // namespace sped::table

@@ -15,12 +15,13 @@ namespace sped::test {
 namespace {
 
 struct Imported {
-    explicit Imported(const std::string& bytes) {
+    explicit Imported(const std::string& bytes) : bytes(bytes) {
         write_file(f.dir.path() / "export.txt", bytes);
         f.run.st.VARQ_I = "export.txt";
         raw_import(f.run);
     }
     table::Table& arq() { return f.run.ws.area(1); }
+    std::string bytes;
     LoadFixture f;
 };
 
@@ -53,6 +54,10 @@ TEST(LineLookahead, HandsOverEveryLineInOrder) {
             ASSERT_EQ(line.read, !w.empty());
             if (line.read) {
                 EXPECT_EQ(line.text, w);
+                // Read from a copy of the export's bytes, not from the
+                // mapped export; its place is where it stands there.
+                EXPECT_FALSE(in.arq().imported_file()->contains(line.text));
+                EXPECT_EQ(std::string_view(in.bytes).substr(line.place, line.text.size()), w);
             }
             EXPECT_FALSE(line.journal);
         }

@@ -45,6 +45,38 @@ TEST(FileBytes, ReadWholeAndUnchangedAfterTheirMemoryIsGivenBack) {
     }
 }
 
+// A stretch copied out of the file is the stretch of bytes(), whether the
+// file was mapped at once or page by page; one past the end, or one the
+// file has lost since it was opened, is refused.
+TEST(FileBytes, ReadCopiesAStretchAndRefusesOneNoLongerThere) {
+    const std::size_t n = 3 * kMiB + 123;
+    for (const std::size_t on_demand_from : {static_cast<std::size_t>(-1), std::size_t{1}}) {
+        SCOPED_TRACE(on_demand_from == 1 ? "mapped page by page" : "mapped at once");
+        test::TempDir dir;
+        const std::string bytes = pattern(n);
+        test::write_file("in.txt", bytes);
+        auto f = FileBytes::open("in.txt", on_demand_from);
+        ASSERT_TRUE(f);
+        struct Stretch {
+            std::size_t at, size;
+        };
+        for (const Stretch s : {Stretch{0, 1}, Stretch{4095, 2}, Stretch{kMiB - 7, kMiB + 300}, Stretch{n - 5, 5},
+                                Stretch{n, 0}}) {
+            std::string out(s.size, '\0');
+            ASSERT_TRUE(f->read(s.at, s.size, out.data())) << s.at;
+            EXPECT_TRUE(out == bytes.substr(s.at, s.size)) << s.at;
+        }
+        char c = 0;
+        EXPECT_FALSE(f->read(n, 1, &c));
+        EXPECT_FALSE(f->read(n - 1, 2, &c));
+        // The file cut short after it was opened: its lost end cannot be read.
+        ASSERT_EQ(::truncate("in.txt", static_cast<off_t>(kMiB)), 0);
+        std::string out(16, '\0');
+        EXPECT_FALSE(f->read(2 * kMiB, out.size(), out.data()));
+        EXPECT_TRUE(f->read(kMiB - 16, out.size(), out.data()));
+    }
+}
+
 TEST(FileBytes, EmptyFileAndNoLockKeptOnTheFile) {
     test::TempDir dir;
     test::write_file("empty.txt", "");

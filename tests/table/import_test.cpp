@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,8 +156,9 @@ TEST(FixedWidthImport, PieceStartsAreWhereALineSurelyStarts) {
 TEST(FixedWidthImport, PiecesSplitAheadGiveTheLinesInOrder) {
     // Streams of line ends of every kind, 0x1A bytes and long lines, split
     // in pieces of a few bytes up to several kilobytes on up to three
-    // threads: the lines must be those of the line rules, in order, and
-    // those handed over as views must lie in the bytes.
+    // threads, searched in the bytes or in copies of them (some of which
+    // cannot be made): the lines must be those of the line rules, in
+    // order, and those handed over as views must lie in the bytes.
     const char* alphabets[] = {"ab|\r\n\x1A", "abcdefgh\r", "abcdefgh\n", "abc\x1A\r\n\r\n", "abcdefgh\r\n"};
     for (const char* a : alphabets) {
         const std::string alphabet = a;
@@ -170,21 +173,36 @@ TEST(FixedWidthImport, PiecesSplitAheadGiveTheLinesInOrder) {
                 bytes += alphabet[r % alphabet.size()];
         }
         const std::vector<std::string> want = model_lines(bytes, 40);
+        std::atomic<unsigned> reads{0};
+        const ReadBytes copy = [&](std::size_t at, std::size_t n, char* out) {
+            if (at > bytes.size() || n > bytes.size() - at) return false;
+            std::memcpy(out, bytes.data() + at, n);
+            return true;
+        };
+        const ReadBytes now_and_then = [&](std::size_t at, std::size_t n, char* out) {
+            return ++reads % 3 != 0 && copy(at, n, out);
+        };
+        const std::pair<const char*, const ReadBytes*> ways[] = {
+            {"viewed", nullptr}, {"copied", &copy}, {"copied now and then", &now_and_then}};
         for (const std::size_t piece : {std::size_t{7}, std::size_t{100}, std::size_t{4096}}) {
             for (const unsigned threads : {1u, 3u}) {
-                SCOPED_TRACE(std::string("alphabet ") + a + ", piece " + std::to_string(piece) + ", threads " +
-                             std::to_string(threads));
-                std::vector<std::string> got;
-                bool views_inside = true;
-                split_lines_ahead(bytes, 40, threads, piece,
-                                  [&](std::span<const LinePlace> lines, std::string_view copies) {
-                                      for (const LinePlace& l : lines) {
-                                          if (l.in_bytes && l.at + l.size > bytes.size()) views_inside = false;
-                                          got.emplace_back((l.in_bytes ? std::string_view(bytes) : copies).substr(l.at, l.size));
-                                      }
-                                  });
-                ASSERT_EQ(got, want);
-                EXPECT_TRUE(views_inside);
+                for (const auto& [way, read] : ways) {
+                    SCOPED_TRACE(std::string("alphabet ") + a + ", piece " + std::to_string(piece) + ", threads " +
+                                 std::to_string(threads) + ", " + way);
+                    std::vector<std::string> got;
+                    bool views_inside = true;
+                    split_lines_ahead(
+                        bytes, 40, threads, piece,
+                        [&](std::span<const LinePlace> lines, std::string_view copies) {
+                            for (const LinePlace& l : lines) {
+                                if (l.in_bytes && l.at + l.size > bytes.size()) views_inside = false;
+                                got.emplace_back((l.in_bytes ? std::string_view(bytes) : copies).substr(l.at, l.size));
+                            }
+                        },
+                        nullptr, read ? *read : ReadBytes{});
+                    ASSERT_EQ(got, want);
+                    EXPECT_TRUE(views_inside);
+                }
             }
         }
     }
