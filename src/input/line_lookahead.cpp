@@ -14,7 +14,8 @@ constexpr std::size_t kMostCopied = std::size_t{1} << 21;
 }  // namespace
 
 std::size_t LineLookahead::copy_lines(Batch& batch, std::size_t first, std::size_t end) const {
-    if (!file_) return kNotCopied;
+    // Bytes read whole (on Windows, say) are read where they are.
+    if (!file_ || !file_->mapped()) return kNotCopied;
     std::size_t from = kNotCopied, to = 0;
     for (std::size_t r = first; r < end; ++r) {
         std::size_t at = 0, size = 0;

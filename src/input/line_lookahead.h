@@ -129,8 +129,8 @@ private:
     };
     void fill(Batch& batch, std::size_t number) const;
     // Copies the export's bytes of records first + 1 to end into the
-    // batch at once, when they are views of it; their offset in the
-    // export, else kNotCopied.
+    // batch at once, when they are views of its mapping; their offset in
+    // the export, else kNotCopied.
     std::size_t copy_lines(Batch& batch, std::size_t first, std::size_t end) const;
     static constexpr std::size_t kNotCopied = ~std::size_t{0};
     // Builds the row of the record of line `recno` into the batch; false

@@ -28,6 +28,9 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
 
     std::string_view bytes() const { return {data_, size_}; }
+    // Whether the bytes are a mapping of the file (else a copy read whole,
+    // which read() only copies again).
+    bool mapped() const { return mapped_ > 0; }
     // Whether `part` lies wholly in the bytes (a view of them, not a copy).
     bool contains(std::string_view part) const {
         const auto from = reinterpret_cast<std::uintptr_t>(data_);

@@ -732,7 +732,11 @@ void Table::import_text(std::string_view file_name, std::size_t split_ahead_from
                                   lines = lines.subspan(std::min(lines.size(), n + 1));
                               }
                           },
-                          crew, [&file](std::size_t at, std::size_t n, char* out) { return file->read(at, n, out); });
+                          crew,
+                          file->mapped() ? ReadBytes([&file](std::size_t at, std::size_t n, char* out) {
+                              return file->read(at, n, out);
+                          })
+                                         : ReadBytes{});
     } else {
         split_lines(bytes, s.record_width_, each_line);
     }
