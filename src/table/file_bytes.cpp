@@ -54,12 +54,6 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path, std::s
 
 FileBytes::~FileBytes() = default;
 
-bool FileBytes::read(std::size_t offset, std::size_t n, char* out) const {
-    if (offset > size_ || n > size_ - offset) return false;
-    std::copy_n(data_ + offset, n, out);
-    return true;
-}
-
 void FileBytes::release_between(std::size_t, std::size_t) const {}
 
 #else
@@ -129,23 +123,6 @@ FileBytes::~FileBytes() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool FileBytes::read(std::size_t offset, std::size_t n, char* out) const {
-    if (offset > size_ || n > size_ - offset) return false;
-    if (fd_ < 0) {
-        std::copy_n(data_ + offset, n, out);
-        return true;
-    }
-    while (n > 0) {
-        const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        offset += static_cast<std::size_t>(got);
-        n -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 void FileBytes::release_between(std::size_t from, std::size_t to) const {
     if (mapped_ == 0) return;
     // The whole pages of the stretch, up to the last page once the reader
@@ -157,5 +134,24 @@ void FileBytes::release_between(std::size_t from, std::size_t to) const {
 }
 
 #endif
+
+bool FileBytes::read(std::size_t offset, std::size_t n, char* out) const {
+    if (offset > size_ || n > size_ - offset) return false;
+    if (fd_ < 0) {
+        std::copy_n(data_ + offset, n, out);
+        return true;
+    }
+#ifndef _WIN32
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        offset += static_cast<std::size_t>(got);
+        n -= static_cast<std::size_t>(got);
+    }
+#endif
+    return true;
+}
 
 }  // namespace sped::table
