@@ -63,7 +63,9 @@ OrderedWork::~OrderedWork() {
 }
 
 unsigned OrderedWork::threads_for(unsigned most) {
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The count is read from the system once: asking again costs a few
+    // system calls, and a run asks before every walk.
+    static const unsigned cores = std::thread::hardware_concurrency();
     return cores <= 1 ? 0 : std::min(cores - 1, most);
 }
 

@@ -151,11 +151,10 @@ bool DailyChart::holds(Run& run) const {
            run.st.HPIMPLANTA.get("HPIMPLANTA") == opening_;
 }
 
-std::vector<DaySums> DailyChart::take_slot_sums(std::size_t slots, std::size_t rows) {
+std::vector<DaySums> DailyChart::take_slot_sums(std::size_t slots) {
     std::vector<DaySums> sums = std::move(slot_sums_);
     slot_sums_.clear();
-    if (sums.size() != slots || (!sums.empty() && sums.front().is_posted.size() != rows))
-        sums.assign(slots, DaySums(rows));
+    if (sums.size() != slots) sums.assign(slots, DaySums(0));
     return sums;
 }
 
@@ -334,10 +333,13 @@ void B_FREGISTROI(Run& run) {
     // lines are appended, as the day's pass would.
     DaySums& sums = days.sums;
     // The slots' sums are those of the month part before, while the month
-    // loop keeps them: their room is already touched.
+    // loop keeps them: their room is already touched. A slot's sums are
+    // sized on the thread that first sums a day into them, so that their
+    // fresh pages are faulted there, side by side.
     DailyChart* kept = run.daily_chart.get();
-    std::vector<DaySums> slot_sums = kept ? kept->take_slot_sums(ahead.slots(), sums.is_posted.size())
-                                          : std::vector<DaySums>(ahead.slots(), DaySums(sums.is_posted.size()));
+    const std::size_t rows = sums.is_posted.size();
+    std::vector<DaySums> slot_sums =
+        kept ? kept->take_slot_sums(ahead.slots()) : std::vector<DaySums>(ahead.slots(), DaySums(0));
     std::vector<records::RecordBuilder> builders(ahead.slots(), records::RecordBuilder(run));
     long entered = -1, shown = -1;  // the last day whose showing began, and ended
     try {
@@ -345,6 +347,7 @@ void B_FREGISTROI(Run& run) {
             tables::SPI_300, n,
             [&](std::size_t k, std::size_t slot, LineBatch& out) {
                 DaySums& s = slot_sums[slot];
+                if (s.is_posted.size() != rows) s = DaySums(rows);
                 reset_day(s);
                 sum_day(j, days, s, day_at(k));
                 day_lines(builders[slot], days, s, day_at(k),

@@ -93,10 +93,11 @@ public:
     // worked out from them.
     void keep(Run& run, const table::Table& baldia, const DailyBalances& days);
 
-    // Zero day sums of `rows` rows for each of `slots` helper slots: those a
-    // month part gave back, when they fit, else fresh ones. A month part
-    // gives them back with every row zero, none posted or reset.
-    std::vector<DaySums> take_slot_sums(std::size_t slots, std::size_t rows);
+    // Day sums for each of `slots` helper slots: those a month part gave
+    // back, when there are as many, else empty ones (of no rows), which the
+    // slot's first day sizes. A month part gives them back with every row
+    // zero, none posted or reset.
+    std::vector<DaySums> take_slot_sums(std::size_t slots);
     void give_back(std::vector<DaySums> sums) { slot_sums_ = std::move(sums); }
 
 private:

@@ -171,6 +171,18 @@ void LineLookahead::copy_known() {
     known_codes_ = codes;
 }
 
+void LineLookahead::seed_codes() {
+    seeded_ = true;
+    if (blocks_ == nullptr) return;
+    auto seed = [](const table::Table* t, CodeList& list) {
+        if (t == nullptr) return;
+        const table::Field code = t->field("campo02");
+        for (long r = 1; r <= t->count(); ++r) list.id_of(t->text_at(r, code));
+    };
+    seed(blocks_->tables['E' - 'A'], columns_->accounts);
+    seed(blocks_->tables['F' - 'A'], columns_->histories);
+}
+
 const LineLookahead::Line& LineLookahead::take(long recno) {
     // A record outside the table, or one behind the batch in hand, is left
     // to the parse.
@@ -185,6 +197,7 @@ const LineLookahead::Line& LineLookahead::take(long recno) {
         history_ids_ = current_->history_ids;
         ids_known_ = false;
         if (columns_ != nullptr) {
+            if (!seeded_ && (current_->accounts.size() > 0 || current_->histories.size() > 0)) seed_codes();
             if (current_->plain) {
                 // The codes the copy lacked, in the order the lines first name them.
                 auto resolve = [](std::vector<std::uint32_t>& ids, const CodeList& batch, CodeList& list) {

@@ -138,6 +138,11 @@ private:
     bool encode(Batch& batch, Line& line, long recno) const;
     std::shared_ptr<const Known> known() const;
     void copy_known();
+    // Gives the columns' lists every code of the chart and of the standard
+    // histories stored so far, once, when the first batch names codes the
+    // copy lacks: the journal names mostly those, so the copy made next
+    // holds them and later batches come with their ids.
+    void seed_codes();
 
     const table::Table& arq_;
     std::shared_ptr<const table::FileBytes> file_;  // the export ARQ_000 views
@@ -160,6 +165,7 @@ private:
         return (code & kKnownId) != 0 ? code & ~kKnownId : ids[code];
     }
     bool ids_known_ = false;  // every place of the current batch has its id
+    bool seeded_ = false;     // seed_codes has run
     JournalColumns* columns_;
     mutable std::mutex known_mutex_;
     std::shared_ptr<const Known> known_;  // under known_mutex_

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,51 @@ TEST(Verist000, RecordsOfOtherBlocksBuiltAheadStoreWhatTheParseStores) {
     EXPECT_EQ(entries_ahead, entries_alone);
     EXPECT_GT(std::count_if(entries_ahead.begin(), entries_ahead.end(), [](const Entry& e) { return e.code == "002"; }),
               30);
+}
+
+TEST(Verist000, JournalCodesOfTheChartAndOthersKeepOneIdATextWithTheLookahead) {
+    // A journal read ahead that names the chart's accounts and standard
+    // histories, codes neither block has, and codes of both kinds that
+    // first come in the batches read before the journal's first line is
+    // stored: every row's codes must read back as its line gives them,
+    // each text once in its list, as a parse line by line gives them.
+    std::string bytes = "|D|1|01012019|31122019|G|1|A|L|M|N|\r\n";
+    for (int k = 0; k < 500; ++k)
+        bytes += "|E|1." + std::to_string(k) + "|CONTA|A|1|5||01|01012019|\r\n";
+    for (int k = 0; k < 40; ++k) bytes += "|F|H" + std::to_string(k) + "|HISTORICO|\r\n";
+    struct Codes {
+        std::string debit, credit, history;
+    };
+    std::vector<Codes> lines;
+    for (int k = 1; k <= 20'000; ++k) {
+        Codes c{"1." + std::to_string(k * 7 % 600), k % 3 == 0 ? "2.X" : "1." + std::to_string(k % 500),
+                k % 11 == 0 ? "Z" + std::to_string(k % 77) : "H" + std::to_string(k % 50)};
+        bytes += "|G|" + std::to_string(k) + "|01012019|" + c.debit + "|" + c.credit + "|" + c.history +
+                 "|1,00|T|\r\n";
+        lines.push_back(c);
+    }
+    auto load = [&](bool ahead) {
+        LoadFixture f;
+        if (!ahead) f.run.st.settings.ahead_from_lines = static_cast<std::size_t>(-1);
+        f.load(bytes);
+        EXPECT_TRUE(f.run.journal.columns);
+        std::vector<std::string> read;
+        if (!f.run.journal.columns) return read;
+        const JournalColumns& j = *f.run.journal.columns;
+        EXPECT_EQ(j.size(), lines.size());
+        for (std::size_t r = 0; r < j.size() && r < lines.size(); ++r) {
+            read.push_back(std::string(j.accounts.text(j.debit[r])) + " " + std::string(j.accounts.text(j.credit[r])) +
+                           " " + std::string(j.histories.text(j.history[r])));
+            EXPECT_EQ(read.back(), lines[r].debit + " " + lines[r].credit + " " + lines[r].history) << "row " << r;
+        }
+        for (const CodeList* list : {&j.accounts, &j.histories}) {
+            std::set<std::string> once;
+            for (std::uint32_t id = 0; id < list->size(); ++id)
+                EXPECT_TRUE(once.emplace(list->text(id)).second) << list->text(id);
+        }
+        return read;
+    };
+    EXPECT_EQ(load(true), load(false));
 }
 
 TEST(Verist000, ASecondParseAppendsItsRowsBehindTheFirstOnes) {
