@@ -141,6 +141,17 @@ std::size_t OrderedWork::take(std::size_t item) {
         wake();
         return slot;
     }
+    // An item no thread has begun, whose slot is free, is worked here
+    // rather than waited for: the threads may still be starting, or asleep.
+    if (next_ == item && (item < slots_ || worked_[slot] == item - slots_ + 1)) {
+        next_ = item + 1;
+        lock.unlock();
+        wake();
+        work_(item, slot);
+        lock.lock();
+        worked_[slot] = item + 1;
+        return slot;
+    }
     wake();
     taker_waiting_ = true;
     done_.wait(lock, [&] { return worked_[slot] == item + 1; });

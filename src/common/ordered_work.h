@@ -4,7 +4,9 @@
 // into one of a ring of result slots; the threads stay at most the ring's
 // size ahead of the taker, so the results held at once are bounded, and a
 // slot is not worked again until the taker has moved past its item and
-// that item's work is done (a taker may pass items by).
+// that item's work is done (a taker may pass items by). An item that no
+// thread has begun when the taker asks for it is worked on the taker's
+// thread instead of waited for.
 //
 // The work must not throw and must touch nothing the taker changes; its
 // result is the taker's to read from take() until the next take().
@@ -41,8 +43,9 @@ public:
     OrderedWork(const OrderedWork&) = delete;
     OrderedWork& operator=(const OrderedWork&) = delete;
 
-    // Waits until `item` (below the count) is worked and gives its slot.
-    // Items are taken in increasing order.
+    // Waits until `item` (below the count) is worked and gives its slot;
+    // works it here when no thread has begun it yet. Items are taken in
+    // increasing order.
     std::size_t take(std::size_t item);
 
     // Threads for such work on this machine: one core is left to the taker,

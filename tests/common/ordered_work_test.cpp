@@ -77,6 +77,33 @@ TEST(OrderedWork, WakesEnoughThreadsWhenItemsTakeUnevenTimes) {
     }
 }
 
+TEST(OrderedWork, TheTakerWorksItemsNoThreadHasBegun) {
+    // The one thread is held on item 0; the taker passes it by, and items 1
+    // and 2, which no thread can begin meanwhile, are worked on its own
+    // thread instead of waited for.
+    const std::thread::id taker = std::this_thread::get_id();
+    std::atomic<bool> began{false}, released{false};
+    std::vector<std::thread::id> by(3);
+    std::vector<std::size_t> results(3);
+    OrderedWork work(3, 3, 1, [&](std::size_t item, std::size_t slot) {
+        by[item] = std::this_thread::get_id();
+        if (item == 0) {
+            began = true;
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!released && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+        }
+        results[slot] = item * 2 + 1;
+    });
+    while (!began) std::this_thread::yield();
+    EXPECT_EQ(results[work.take(1)], 3u);
+    EXPECT_EQ(results[work.take(2)], 5u);
+    EXPECT_FALSE(released.load());
+    released = true;
+    EXPECT_NE(by[0], taker);
+    EXPECT_EQ(by[1], taker);
+    EXPECT_EQ(by[2], taker);
+}
+
 TEST(OrderedWork, StopsWhereverTheTakerLeavesOff) {
     std::atomic<int> worked{0};
     {
