@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     options.access_digest = std::string(sped::build_access_digest());
     options.program_dir = sped::platform::program_dir(argc > 0 ? argv[0] : "");
     options.language_tag = sped::platform::language_tag();
+    options.end_process = true;
     auto window = sped::ui::make_platform_window();
     return sped::run_program(*window, options);
 }

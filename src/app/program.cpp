@@ -1,5 +1,9 @@
 #include "app/program.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
 #include "app/error_handler.h"
 #include "app/run_order.h"
 #include "common/date.h"
@@ -59,6 +63,19 @@ void delete_old_file(Run& run, const std::string& path) {
     FINICIA(run);
 }
 
+// A run that ended in order has written and closed its files, deleted its
+// work files and let its lock go: when the program top asks, the process
+// ends then, once the helpers' jobs are done, instead of giving back every
+// table's memory first, which the system takes back at once anyway.
+void end_process_if_asked(Run& run, const ProgramOptions& options) {
+    if (!options.end_process || run.lock) return;
+    run.helpers.finish();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 std::string_view build_access_digest() { return SPED_ACCESS_DIGEST; }
@@ -78,6 +95,7 @@ int run_program(ui::Window& window, const ProgramOptions& options) {
     try {
         MAIN(run, options.argument);
     } catch (const ProgramEnd&) {
+        end_process_if_asked(run, options);
         return 0;
     } catch (const std::exception& e) {
         handle_runtime_failure(run, e.what());

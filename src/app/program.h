@@ -18,6 +18,9 @@ struct ProgramOptions {
     int current_year = 0;         // 0: the machine's date
     std::string language_tag;     // chooses the code page
     Writers writers = default_writers();  // the writers the run order calls
+    // The process ends as soon as a run has ended in order, without the
+    // run being taken apart (the program top's choice; tests keep it false).
+    bool end_process = false;
 };
 
 // Runs the program and returns its exit code (always 0).

@@ -2,17 +2,20 @@
 
 namespace sped {
 
-HelperCrew::~HelperCrew() {
+void HelperCrew::finish() {
+    std::vector<std::thread> threads;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ending_ = true;
+        threads.swap(threads_);
     }
     work_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    for (std::thread& t : threads) t.join();
 }
 
 bool HelperCrew::start(std::function<void()> job) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (ending_) return false;
     // A job that finds no room, or no thread the system will start, leaves
     // nothing behind: a job left queued could outlive what it works on.
     try {

@@ -16,7 +16,10 @@ namespace sped {
 class HelperCrew {
 public:
     HelperCrew() = default;
-    ~HelperCrew();  // waits for the jobs in hand, then ends the threads
+    ~HelperCrew() { finish(); }
+    // Waits for the jobs in hand, then ends the threads; the crew starts
+    // no job after it.
+    void finish();
     HelperCrew(const HelperCrew&) = delete;
     HelperCrew& operator=(const HelperCrew&) = delete;
 

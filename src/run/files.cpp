@@ -21,8 +21,9 @@ bool file_exists(const std::string& name) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A missing file, or a folder of the name, is left as it is by the call itself.
 void delete_file(const std::string& name) {
-    if (file_exists(name)) DeleteFileA(name.c_str());
+    if (!name.empty()) DeleteFileA(name.c_str());
 }
 
 namespace {
@@ -50,8 +51,9 @@ bool file_exists(const std::string& name) {
     return !name.empty() && ::stat(name.c_str(), &s) == 0 && !S_ISDIR(s.st_mode);
 }
 
+// A missing file, or a folder of the name, is left as it is by the call itself.
 void delete_file(const std::string& name) {
-    if (file_exists(name)) ::unlink(name.c_str());
+    if (!name.empty()) ::unlink(name.c_str());
 }
 
 bool same_file(const std::string& a, const std::string& b) {

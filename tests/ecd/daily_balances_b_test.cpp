@@ -233,9 +233,10 @@ TEST(BookBDays, HelperSlotsStartEveryMonthPartAfresh) {
     bool march = false;
     for (const std::string& line : one) {
         march = march || line.rfind("|I300|01032019|", 0) == 0;
-        if (march)
+        if (march) {
             for (const char* february_account : {"|11111|", "|11112|", "|11113|", "|11114|"})
                 EXPECT_EQ(line.find(february_account), std::string::npos) << line;
+        }
     }
     EXPECT_TRUE(march);
 }

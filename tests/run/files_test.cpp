@@ -1,4 +1,4 @@
-// Deleting an old file without waiting for its bytes to go.
+// Deleting a file, and deleting an old file without waiting for its bytes to go.
 #include "run/files.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,15 @@ namespace sped {
 namespace {
 
 namespace fs = std::filesystem;
+
+TEST(DeleteFile, RemovesAFileOnlyAndLeavesAFolderOrANameOfNothing) {
+    test::TempDir dir;
+    fs::create_directory("sub");
+    test::write_file("sub/work.dad", "rows");
+    test::write_file("sub/kept.txt", "kept");
+    for (const char* name : {"sub/work.dad", "sub/none.dad", "sub", ""}) delete_file(name);
+    EXPECT_EQ(test::list_dir("sub"), (std::vector<std::string>{"kept.txt"}));
+}
 
 TEST(DeleteFileBehind, TheNameIsFreeAtOnceAndNothingStaysOnceTheCrewHasEnded) {
     test::TempDir dir;
