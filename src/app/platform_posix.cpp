@@ -46,6 +46,10 @@ void tune_allocator() {
     // each map or unmap waits for the faults that other threads have in hand.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // The helpers share one heap beside the main thread's: memory that a
+    // helper frees is then taken again by the next helper's job instead of
+    // lying idle in a heap of a thread that no longer needs it.
+    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

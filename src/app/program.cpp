@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "app/error_handler.h"
 #include "app/run_order.h"
@@ -70,8 +69,6 @@ void delete_old_file(Run& run, const std::string& path) {
 void end_process_if_asked(Run& run, const ProgramOptions& options) {
     if (!options.end_process || run.lock) return;
     run.helpers.finish();
-    std::cout.flush();
-    std::cerr.flush();
     std::fflush(nullptr);
     std::_Exit(0);
 }
