@@ -18,6 +18,7 @@
 #include "common/failure.h"
 #include "common/helper_crew.h"
 #include "common/text.h"
+#include "table/file_io.h"
 
 namespace sped {
 
@@ -139,17 +140,11 @@ public:
 
     void read(std::uint64_t offset, char* to, std::size_t n) const {
 #if defined(__linux__)
-        std::size_t done = 0;
-        while (done < n) {
-            const ssize_t r = ::pread(fd_, to + done, n - done, static_cast<off_t>(offset + done));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) throw RuntimeFailure("Cannot read back the lines held in the spill file");
-            done += static_cast<std::size_t>(r);
-        }
+        if (table::read_at(fd_, offset, to, n)) return;
 #else
         (void)offset, (void)to, (void)n;
-        throw RuntimeFailure("Cannot read back the lines held in the spill file");
 #endif
+        throw RuntimeFailure("Cannot read back the lines held in the spill file");
     }
 
 private:

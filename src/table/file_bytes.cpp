@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/failure.h"
+#include "table/file_io.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -137,20 +138,10 @@ void FileBytes::release_between(std::size_t from, std::size_t to) const {
 
 bool FileBytes::read(std::size_t offset, std::size_t n, char* out) const {
     if (offset > size_ || n > size_ - offset) return false;
-    if (fd_ < 0) {
-        std::copy_n(data_ + offset, n, out);
-        return true;
-    }
 #ifndef _WIN32
-    while (n > 0) {
-        const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        offset += static_cast<std::size_t>(got);
-        n -= static_cast<std::size_t>(got);
-    }
+    if (fd_ >= 0) return read_at(fd_, offset, out, n);
 #endif
+    std::copy_n(data_ + offset, n, out);
     return true;
 }
 
